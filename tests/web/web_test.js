@@ -9,6 +9,9 @@
 //   - the samples handed to Web Audio for the first seconds are xmrender's
 //     output for the built-in module, and again after F11 stops and restarts
 //     the music;
+//   - the frames are resampled to the audio context's rate (a tone keeps its
+//     pitch; at 44,100 Hz they pass unchanged), and with the context at
+//     48,000 Hz the music is still taken at 44,100 frames a second;
 //   - a hidden page holds the music and takes it up when shown again;
 //   - Escape closes the issue: the still page, the music stopped;
 //   - Enter answers Yes (full screen asked for, the frames still run);
@@ -200,6 +203,43 @@ let base;
     check(same, `the first ${CAPTURE_SECONDS} s handed to Web Audio equal xmrender's output`,
           same ? "" : `first difference at sample ${at} (frame ${at >> 1})`);
 
+    // Resampling to the audio context's rate: a 1 kHz tone pushed in chunks
+    // of 1,000 frames and rendered in blocks of 128 comes out as the same
+    // tone at the output rate (within linear interpolation's error), one
+    // source frame late, taking 44,100 frames a second; at 44,100 Hz the
+    // frames come out exactly as they went in.
+    const resampled = await page.evaluate(() => {
+      const results = [];
+      for (const rate of [44100, 48000, 96000, 32000, 22050]) {
+        const s = new QuillonStream(rate), tone = (k) => Math.sin((2 * Math.PI * 1000 * k) / 44100);
+        let pushed = 0, used = 0, worst = 0, exact = true;
+        const l = new Float32Array(128), r = new Float32Array(128);
+        for (let block = 0, out = 0; block < 400; block++, out += 128) {
+          while (s.wanted(128) > 0) {
+            const c = new Float32Array(2000);
+            for (let i = 0; i < 1000; i++) { c[2 * i] = tone(pushed + i); c[2 * i + 1] = -tone(pushed + i); }
+            s.push(c);
+            pushed += 1000;
+          }
+          used += s.render(l, r);
+          for (let i = 0; i < 128; i++) {
+            const at = ((out + i) * 44100) / rate - 1;
+            if (at < 0) continue;
+            const want = Math.sin((2 * Math.PI * 1000 * at) / 44100);
+            worst = Math.max(worst, Math.abs(l[i] - want), Math.abs(r[i] + want));
+            if (rate === 44100 && (l[i] !== Math.fround(tone(at)) || r[i] !== Math.fround(-tone(at)))) exact = false;
+          }
+        }
+        results.push({ rate, worst, exact, used, expected: Math.floor(1 + (400 * 128 - 1) * (44100 / rate)) });
+      }
+      return results;
+    });
+    for (const x of resampled) {
+      check(x.worst < 0.003 && x.used === x.expected && (x.rate !== 44100 || x.exact),
+            `at ${x.rate} Hz the frames come out resampled at their pitch`,
+            `worst error ${x.worst.toFixed(5)}, ${x.used} frames taken of ${x.expected}${x.rate === 44100 ? (x.exact ? ", exact" : ", NOT exact") : ""}`);
+    }
+
     // The ticker (by now across the whole bar): its shift over about a
     // couple of seconds of browser time.
     const a = await canvasShot(page);
@@ -272,6 +312,31 @@ let base;
     check(ys.canvas && ys.running, "Enter answers Yes: full screen asked for, the issue runs",
           `fullscreen granted: ${ys.fullscreen}`);
     await yes.close();
+
+    // A browser whose audio runs at 48,000 Hz, with an audio worklet and
+    // without one: the music is still taken at 44,100 frames a second of
+    // audio time (played as is, it would be taken at 48,000, a semitone and a
+    // half sharp).
+    for (const worklet of [true, false]) {
+      const at48 = await openPage(browser, (p) => p.addInitScript((w) => {
+        const Real = window.AudioContext;
+        window.AudioContext = class extends Real { constructor() { super({ sampleRate: 48000 }); } };
+        if (!w) delete window.AudioWorkletNode;
+      }, worklet));
+      await at48.waitForSelector("#dialog:not([hidden])", { timeout: 20000 });
+      await at48.keyboard.press("Escape");
+      await at48.waitForFunction(() => QuillonWeb.handedBytes > 44100 * 4, null, { timeout: 20000 });
+      const clock = () => at48.evaluate(() => ({ handed: QuillonWeb.handedBytes, t: QuillonWeb.context.currentTime,
+                                                rate: QuillonWeb.context.sampleRate, kind: QuillonWeb.audioKind }));
+      const c0 = await clock();
+      await at48.waitForTimeout(3000);
+      const c1 = await clock();
+      const taken = (c1.handed - c0.handed) / 4 / (c1.t - c0.t);
+      check(c0.rate === 48000 && c0.kind === (worklet ? "worklet" : "script-processor") && Math.abs(taken / 44100 - 1) < 0.03,
+            `at 48,000 Hz the music is taken at 44,100 frames a second (${c0.kind})`,
+            `${c0.rate} Hz: ${taken.toFixed(0)} frames a second over ${(c1.t - c0.t).toFixed(2)} s`);
+      await at48.close();
+    }
 
     // Bad input.
     const noWasm = await openPage(browser, (p) => p.addInitScript(() => { delete window.WebAssembly; }));

@@ -11,11 +11,63 @@
 // Audio: one looping buffer of the player's (16 blocks of 1024 frames,
 // 16-bit stereo at 44,100 Hz) in the program's memory. The audio node asks for
 // chunks as it plays; each chunk is taken at the play position, which then
-// advances; the player's thread polls that position. A test may set
+// advances; the player's thread polls that position. A browser that will not
+// run its audio at 44,100 Hz gets the frames resampled to its own rate
+// (QuillonStream), so the music keeps its pitch and its tempo. A test may set
 // QuillonWeb.captureFrames before the music starts to keep the first frames
 // handed to Web Audio of each start (QuillonWeb.captured, one Int16Array per
 // start, interleaved left and right).
 "use strict";
+
+// The frames on their way to the speakers: a queue of Float32 chunks (left and
+// right pairs at 44,100 Hz) played out at the audio context's rate by linear
+// interpolation between neighbouring frames; at 44,100 Hz every frame comes
+// out as it went in, one frame late. The audio worklet runs its own copy (its
+// source is sent along), the script-processor path this one.
+//   s = new QuillonStream(rate); s.push(chunk); used = s.render(left, right);
+// render fills both arrays, with silence where the queue runs dry, and returns
+// the frames it took from the queue; wanted(n) is how many more frames the
+// queue needs before n output frames can be rendered.
+class QuillonStream {
+  constructor(rate) {
+    this.step = 44100 / rate;
+    this.flush();
+  }
+  flush() {
+    this.chunks = []; this.at = 0; this.queued = 0;
+    this.frac = 1; this.al = 0; this.ar = 0; this.bl = 0; this.br = 0;
+  }
+  push(chunk) {
+    this.chunks.push(chunk);
+    this.queued += chunk.length >> 1;
+  }
+  wanted(n) {
+    return Math.max(0, Math.floor(this.frac + (n - 1) * this.step) - this.queued);
+  }
+  render(l, r) {
+    const n = l.length, step = this.step;
+    let used = 0, i = 0;
+    for (; i < n; i++) {
+      while (this.frac >= 1) {
+        if (!this.chunks.length) break;
+        const c = this.chunks[0];
+        this.al = this.bl; this.ar = this.br;
+        this.bl = c[this.at]; this.br = c[this.at + 1];
+        this.frac -= 1;
+        used++;
+        if ((this.at += 2) >= c.length) { this.chunks.shift(); this.at = 0; }
+      }
+      if (this.frac >= 1) break;
+      const f = this.frac;
+      l[i] = this.al + (this.bl - this.al) * f;
+      r[i] = this.ar + (this.br - this.ar) * f;
+      this.frac += step;
+    }
+    for (; i < n; i++) { l[i] = 0; r[i] = 0; }
+    this.queued -= used;
+    return used;
+  }
+}
 
 var QuillonWeb = (function () {
   var W = 800, H = 600;
@@ -208,18 +260,13 @@ var QuillonWeb = (function () {
 
   // --- audio ---
 
-  var WORKLET = [
+  var WORKLET = QuillonStream.toString() + "\n" + [
     "class QuillonFeed extends AudioWorkletProcessor {",
-    "  constructor() { super(); this.chunks = []; this.at = 0; this.played = 0;",
-    "    this.port.onmessage = (e) => { if (e.data === 'flush') { this.chunks = []; this.at = 0; } else this.chunks.push(e.data); }; }",
+    "  constructor() { super(); this.stream = new QuillonStream(sampleRate); this.played = 0;",
+    "    this.port.onmessage = (e) => { if (e.data === 'flush') this.stream.flush(); else this.stream.push(e.data); }; }",
     "  process(inputs, outputs) {",
-    "    const l = outputs[0][0], r = outputs[0][1] || outputs[0][0]; let i = 0;",
-    "    while (i < l.length && this.chunks.length) {",
-    "      const c = this.chunks[0];",
-    "      while (i < l.length && this.at < c.length) { l[i] = c[this.at]; r[i] = c[this.at + 1]; this.at += 2; i++; this.played++; }",
-    "      if (this.at >= c.length) { this.chunks.shift(); this.at = 0; }",
-    "    }",
-    "    for (; i < l.length; i++) { l[i] = 0; r[i] = 0; }",
+    "    const o = outputs[0];",
+    "    this.played += this.stream.render(o[0], o[1] || new Float32Array(o[0].length));",
     "    if (this.played >= 1024) { this.port.postMessage(this.played); this.played = 0; }",
     "    return true;",
     "  }",
@@ -230,7 +277,7 @@ var QuillonWeb = (function () {
   var Ctx = window.AudioContext || window.webkitAudioContext;
   q.context = null;
   var workletReady = null;
-  var dev = { node: null, ptr: 0, length: 0, position: 0, running: false, held: false, queued: 0, capture: null };
+  var dev = { node: null, stream: null, ptr: 0, length: 0, position: 0, running: false, held: false, queued: 0, capture: null };
 
   function startAudio() {
     if (!Ctx) return;
@@ -283,7 +330,6 @@ var QuillonWeb = (function () {
     startAudio();
     var c = q.context;
     if (!c) return 0;
-    if (c.sampleRate !== 44100) console.warn("QUILLON: the audio runs at " + c.sampleRate + " Hz, not 44100");
     var worklet = await workletReady;
     if (q.context !== c) return 0;
     if (worklet) {
@@ -292,10 +338,11 @@ var QuillonWeb = (function () {
       q.audioKind = "worklet";
     } else if (c.createScriptProcessor) {
       dev.node = c.createScriptProcessor(FRAMES_PER_CHUNK, 0, 2);
+      dev.stream = new QuillonStream(c.sampleRate);
       dev.node.onaudioprocess = function (e) {
-        var b = e.outputBuffer, n = b.length, chunk = take(n);
-        var l = b.getChannelData(0), r = b.getChannelData(1);
-        for (var i = 0; i < n; i++) { l[i] = chunk[2 * i]; r[i] = chunk[2 * i + 1]; }
+        var b = e.outputBuffer, want = dev.stream.wanted(b.length);
+        if (want > 0) dev.stream.push(take(want));
+        dev.stream.render(b.getChannelData(0), b.getChannelData(1));
       };
       q.audioKind = "script-processor";
     } else {
@@ -320,19 +367,22 @@ var QuillonWeb = (function () {
     }
   };
 
+  // Drops what is queued on the way to the speakers.
+  function flush() {
+    if (dev.node && dev.node.port) dev.node.port.postMessage("flush");
+    if (dev.stream) dev.stream.flush();
+    dev.queued = 0;
+  }
+
   q.audioRun = function (run) {
     dev.running = run && dev.length > 0;
-    if (!dev.running) {
-      if (dev.node && dev.node.port) dev.node.port.postMessage("flush");
-      dev.queued = 0;
-    }
+    if (!dev.running) flush();
     topUp();
   };
 
   q.audioHold = function (hold) {
     dev.held = !!hold;
-    if (dev.held && dev.node && dev.node.port) dev.node.port.postMessage("flush");
-    if (dev.held) dev.queued = 0;
+    if (dev.held) flush();
     topUp();
   };
 
@@ -350,6 +400,7 @@ var QuillonWeb = (function () {
       dev.node.onaudioprocess = null;
     }
     dev.node = null;
+    dev.stream = null;
   };
 
   q.audioPosition = function () { return dev.position; };
