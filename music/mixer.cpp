@@ -178,20 +178,35 @@ void mix_ramp_scalar(const int16_t* s, int64_t& position, int64_t delta, float* 
 
 #ifdef QUILLON_X86
 // Eight frames a turn with AVX2, bit for bit as the scalar loops: after the
-// first frame the positions form the sequence p1 + k x stride, so eight of
-// them are computed at once in 64-bit lanes; one 32-bit gather at &s[i]
-// brings s[i] and s[i + 1] together. No FMA: every product and sum is rounded
-// on its own, in the scalar loops' order.
+// first frame the positions form the sequence p1 + k x stride. The eight
+// positions of a turn are kept as two vectors of 32-bit lanes, the indexes
+// and the fractions, and move on by 8 x stride as a 64-bit addition split in
+// two (the carry out of the fractions goes into the indexes). No FMA: every
+// product and sum is rounded on its own, in the scalar loops' order.
 //
 // Where the eight frames read within nine neighbouring values (steps up to
-// one frame, either direction), two plain loads and two lane permutes take
-// the place of the gather, when the nine values lie within the sample's data
-// (length + 3 values: the frames, the guard and two zeros).
+// one frame, either direction) and those values lie within the sample's data
+// (length + 3 values: the frames, the guard and two zeros), the pairs
+// s[i], s[i + 1] come from two plain loads: the 32-bit words at s[lo] and at
+// s[lo + 1] hold the pairs of the even and the odd offsets from lo, picked by
+// one lane permute each and a blend. Otherwise one 32-bit gather at &s[i]
+// brings each pair.
+//
+// The frames are written interleaved: each value is taken twice in a row and
+// multiplied by left, right, left, right... (the same products as the scalar
+// loops). Lane shuffles are kept few, since many processors run them on a
+// single port.
+//
+// The upper halves of the ymm registers are cleared before the scalar loops
+// run: the compiler does so on return but not before a tail call, and SSE
+// code that starts with them dirty runs several times slower on many Intel
+// processors (the whole render went at half speed).
 struct Wide {
-    __m256i pos_a, pos_b;  // positions of frames 0..3 and 4..7 of the next turn
-    __m256i eight;         // 8 x stride
-    int64_t p, stride;     // the position of frame 0, and the stride
-    int64_t last;          // the last index of the sample's data
+    __m256i index, fraction;  // frames 0..7 of the next turn: p >> 32, and p's low 32 bits
+    __m256i step_fraction;    // low 32 bits of 8 x stride
+    __m256i step_index;       // 8 x stride >> 32, plus 1 (see wide_values)
+    int64_t p, stride;        // the position of frame 0, and the stride
+    int64_t last;             // the last index of the sample's data
 };
 
 __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride, int32_t length) {
@@ -199,47 +214,58 @@ __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride
     w.p = p;
     w.stride = stride;
     w.last = int64_t(length) + 2;
-    w.pos_a = _mm256_add_epi64(_mm256_set1_epi64x(p), _mm256_set_epi64x(3 * stride, 2 * stride, stride, 0));
-    w.pos_b = _mm256_add_epi64(w.pos_a, _mm256_set1_epi64x(4 * stride));
-    w.eight = _mm256_set1_epi64x(8 * stride);
+    alignas(32) int32_t index[8];
+    alignas(32) uint32_t fraction[8];
+    for (int k = 0; k < 8; ++k) {
+        const int64_t q = p + k * stride;
+        index[k] = int32_t(q >> 32);
+        fraction[k] = uint32_t(uint64_t(q));
+    }
+    w.index = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
+    w.fraction = _mm256_load_si256(reinterpret_cast<const __m256i*>(fraction));
+    const int64_t eight = 8 * stride;
+    w.step_fraction = _mm256_set1_epi32(int32_t(uint32_t(uint64_t(eight))));
+    w.step_index = _mm256_set1_epi32(int32_t((eight >> 32) + 1));
     return w;
 }
 
 // The eight interpolated values of the turn; moves on to the next turn.
 __attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide& w) {
-    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    const __m256i a = _mm256_permutevar8x32_epi32(w.pos_a, order);  // f0 f1 f2 f3 i0 i1 i2 i3
-    const __m256i b = _mm256_permutevar8x32_epi32(w.pos_b, order);  // f4 .. f7 i4 .. i7
-    const __m256i fraction = _mm256_permute2x128_si256(a, b, 0x20);
-    const __m256i index = _mm256_permute2x128_si256(a, b, 0x31);
     const int64_t i0 = w.p >> 32, i7 = (w.p + 7 * w.stride) >> 32;
     const int64_t lo = std::min(i0, i7);
     w.p += 8 * w.stride;
-    __m256i first, second;
+    __m256i pair;
     if (std::max(i0, i7) - lo <= 7 && lo + 8 <= w.last) {
-        const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(int32_t(lo)));
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1));
-        first = _mm256_permutevar8x32_epi32(_mm256_cvtepi16_epi32(here), at);
-        second = _mm256_permutevar8x32_epi32(_mm256_cvtepi16_epi32(next), at);
+        const __m256i at = _mm256_sub_epi32(w.index, _mm256_set1_epi32(int32_t(lo)));
+        const __m256i half = _mm256_srli_epi32(at, 1);
+        const __m256i even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
+        const __m256i odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
+        pair = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+                                                    _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
+                                                    _mm256_castsi256_ps(_mm256_slli_epi32(at, 31))));
     } else {
-        const __m256i pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), index, 2);
-        first = _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16);
-        second = _mm256_srai_epi32(pair, 16);
+        pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), w.index, 2);
     }
-    const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fraction, 1)), _mm256_set1_ps(fraction_scale));
+    const __m256i first = _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16);
+    const __m256i second = _mm256_srai_epi32(pair, 16);
+    const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(w.fraction, 1)), _mm256_set1_ps(fraction_scale));
     const __m256 d = _mm256_cvtepi32_ps(_mm256_sub_epi32(second, first));
-    w.pos_a = _mm256_add_epi64(w.pos_a, w.eight);
-    w.pos_b = _mm256_add_epi64(w.pos_b, w.eight);
+    // index += (8 x stride >> 32) + carry, the carry out of the fractions'
+    // sum being 1 exactly where the sum came out below the addend.
+    const __m256i fraction = _mm256_add_epi32(w.fraction, w.step_fraction);
+    const __m256i no_carry = _mm256_cmpeq_epi32(_mm256_max_epu32(fraction, w.step_fraction), fraction);
+    w.index = _mm256_add_epi32(_mm256_add_epi32(w.index, w.step_index), no_carry);
+    w.fraction = fraction;
     return _mm256_add_ps(_mm256_cvtepi32_ps(first), _mm256_mul_ps(d, t));
 }
 
-// Adds l and r (eight frames of each side) into out, interleaved.
-__attribute__((target("avx2"))) inline void wide_add(float* out, __m256 l, __m256 r) {
-    const __m256 lo = _mm256_unpacklo_ps(l, r);  // frames 0 1 | 4 5
-    const __m256 hi = _mm256_unpackhi_ps(l, r);  // frames 2 3 | 6 7
-    _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_permute2f128_ps(lo, hi, 0x20)));
-    _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_permute2f128_ps(lo, hi, 0x31)));
+// Adds frames 0..3 of v times the gains (left, right, left, right...) into
+// out[0..7] and frames 4..7 times the next gains into out[8..15].
+__attribute__((target("avx2"))) inline void wide_add(float* out, __m256 v, __m256 gains_a, __m256 gains_b) {
+    const __m256 a = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+    const __m256 b = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
+    _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(a, gains_a)));
+    _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(b, gains_b)));
 }
 
 __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
@@ -250,12 +276,10 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
         out += 2;
         --n;
         Wide w = wide_start(position, stride_of(delta), length);
-        const __m256 vl = _mm256_set1_ps(left), vr = _mm256_set1_ps(right);
-        for (; n >= 8; n -= 8, out += 16) {
-            const __m256 v = wide_values(s, w);
-            wide_add(out, _mm256_mul_ps(v, vl), _mm256_mul_ps(v, vr));
-        }
-        position = _mm256_extract_epi64(w.pos_a, 0);
+        const __m256 gains = _mm256_setr_ps(left, right, left, right, left, right, left, right);
+        for (; n >= 8; n -= 8, out += 16) wide_add(out, wide_values(s, w), gains, gains);
+        position = w.p;
+        _mm256_zeroupper();
     }
     if (n > 0) mix_plain_scalar(s, position, delta, out, n, left, right);
 }
@@ -269,21 +293,21 @@ __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t len
         --n;
         Wide w = wide_start(position, stride_of(delta), length);
         float l = left, r = right;
-        alignas(32) float gl[8], gr[8];
+        alignas(32) float gains[16];
         for (; n >= 8; n -= 8, out += 16) {
             // The gains go on frame by frame, as in the scalar loop.
             for (int k = 0; k < 8; ++k) {
-                gl[k] = l;
-                gr[k] = r;
+                gains[2 * k] = l;
+                gains[2 * k + 1] = r;
                 l += left_step;
                 r += right_step;
             }
-            const __m256 v = wide_values(s, w);
-            wide_add(out, _mm256_mul_ps(v, _mm256_load_ps(gl)), _mm256_mul_ps(v, _mm256_load_ps(gr)));
+            wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
         }
         left = l;
         right = r;
-        position = _mm256_extract_epi64(w.pos_a, 0);
+        position = w.p;
+        _mm256_zeroupper();
     }
     if (n > 0) mix_ramp_scalar(s, position, delta, out, n, left, right, left_step, right_step);
 }
@@ -401,9 +425,10 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
                 const uint64_t d24 = uint64_t(distance) >> 8;
                 uint32_t s24 = uint32_t(uint64_t(step) >> 8);
                 if (s24 == 0) s24 = fallback_step24;
-                const uint64_t frames = (d24 + s24 - 1) / s24;
-                if (frames <= uint64_t(rest)) {
-                    seg = int32_t(frames);
+                // ceil(d24 / s24) <= rest, tested with a product: most
+                // calls end before the range does, and need no division.
+                if (d24 <= uint64_t(s24) * uint64_t(rest)) {
+                    seg = int32_t((d24 + s24 - 1) / s24);
                     at_end = true;
                 }
             }

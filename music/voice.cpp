@@ -6,7 +6,8 @@
 // Channel k plays on voice k or voice k + 32. A trigger that finds the
 // channel's voice still holding a sample copies that voice to the other one
 // of the pair, silences the old one's gains (the mixer ramps it down over 128
-// frames) and starts the new note on the copy.
+// frames) and starts the new note on the copy. Once that ramp has run out,
+// the old voice is stopped.
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -74,6 +75,16 @@ void trigger(ChannelState& c, SampleRecord* sample) {
     v->start_offset = 0;
 }
 
+// The pair's other voice, once the mixer has ramped it down to silence,
+// adds nothing, and nothing reads its state again until a trigger overwrites
+// all of it that counts: stop it, so the mixer no longer walks its position
+// through the sample's loop.
+void release_faded(Voice& v) {
+    if (v.sample && v.gain_left == 0 && v.gain_right == 0 && v.mix_target_left == 0 && v.mix_target_right == 0 &&
+        v.ramp_left == 0 && v.ramp_gain_left == 0 && v.ramp_gain_right == 0)
+        v.sample = nullptr;
+}
+
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // round(v x env x fade x global x 255 / 2^35), exact, ties to even.
@@ -119,6 +130,7 @@ void apply_instrument_defaults(ChannelState& c, const SampleRecord* sample) {
 void update_voice(ChannelState& c, SampleRecord* sample, const Instrument* instrument) {
     auto_vibrato(c, instrument);
     if (c.flags & flag_trigger) trigger(c, sample ? sample : &empty_sample);
+    release_faded(partner(*c.voice));
     Voice& v = *c.voice;
     c.volume = clamp(c.volume, 0, 64);
     if (c.flags & flag_volume) {

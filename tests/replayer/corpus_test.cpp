@@ -2,7 +2,8 @@
 // of them deliberately malformed) played through the replayer: every one
 // that loads runs for a few thousand ticks, and the state the mixer reads
 // stays in range throughout. Run under the sanitizer preset this also proves
-// that no table is read out of bounds.
+// that no table is read out of bounds. Every one also renders the same bytes
+// with the mixer's wide loops as with its scalar ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,10 @@
 #include <fstream>
 #include <memory>
 
+#include "music/format.h"
 #include "music/loader.h"
+#include "music/mixer.h"
+#include "music/offline.h"
 #include "music/source.h"
 #include "platform/heap.h"
 #include "tests/replayer/song_fixture.h"
@@ -64,6 +68,33 @@ TEST(Corpus, EveryLoadedModulePlaysThrough) {
         }
     }
     EXPECT_GT(played, int(files.size()) / 2);
+}
+
+// Real modules bring what no hand-made case does: many voices at once,
+// every pitch, loops of every size, ping-pong in both directions, ramps
+// cut by segment ends. A few seconds of each, from the start.
+TEST(Corpus, WideLoopsRenderTheScalarLoopsBytes) {
+    const std::vector<fs::path> files = corpus();
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << QUILLON_XM_CORPUS;
+    if (!mixer_use_wide_steps(true)) GTEST_SKIP() << "no wide loops on this processor";
+    constexpr int blocks = 160;  // 3.7 s
+    for (const fs::path& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        const std::vector<uint8_t> bytes = xm_corpus::read(f);
+        std::vector<uint8_t> out[2];
+        for (int wide = 0; wide < 2; ++wide) {
+            mixer_use_wide_steps(wide != 0);
+            if (!offline_start(bytes.data(), int32_t(bytes.size()), 1)) break;
+            for (int b = 0; b < blocks; ++b) {
+                const uint8_t* block = offline_block();
+                out[wide].insert(out[wide].end(), block, block + block_bytes);
+            }
+            offline_stop();
+        }
+        mixer_use_wide_steps(true);
+        ASSERT_EQ(out[1].size(), out[0].size());
+        for (size_t i = 0; i < out[0].size(); ++i) ASSERT_EQ(out[1][i], out[0][i]) << "byte " << i;
+    }
 }
 
 }  // namespace

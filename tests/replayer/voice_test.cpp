@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "music/mixer.h"
 #include "music/periods.h"
 #include "tests/replayer/song_fixture.h"
 
@@ -230,7 +231,10 @@ TEST(Voice, NotesAlternateBetweenThePairsVoices) {
     start(m);
     tick();
     EXPECT_EQ(voice_of(1), 1);
-    voices[1].position = 5;  // as the mixer would have moved it
+    // As the mixer would have moved it and ramped it up.
+    voices[1].position = 5;
+    voices[1].ramp_gain_left = voices[1].mix_target_left = voices[1].gain_left;
+    voices[1].ramp_gain_right = voices[1].mix_target_right = voices[1].gain_right;
     tick();
     EXPECT_EQ(voice_of(1), 33);
     EXPECT_NE(voices[1].sample, nullptr);
@@ -245,6 +249,32 @@ TEST(Voice, NotesAlternateBetweenThePairsVoices) {
     EXPECT_EQ(voices[33].volume, 0);
     EXPECT_EQ(voices[1].volume, 128);
     EXPECT_EQ(voice_of(0), 0);
+}
+
+// The voice a new note left behind sounds until the mixer has ramped it
+// down; from then on it is stopped, and the note on its partner plays on.
+TEST(Voice, AFadedVoiceIsStoppedOnceItIsSilent) {
+    xmw::Module m = one_channel(2);
+    m.speed = 1;
+    m.instruments[0].samples[0].data.assign(64, 1000);
+    m.instruments[0].samples[0].loop_start = 0;
+    m.instruments[0].samples[0].loop_length = 64;
+    m.instruments[0].samples[0].loop_type = 1;
+    for (int row = 0; row < 2; row++) xmw::cell(m, 0, row, 1) = {uint8_t(49 + row), 1, 0, 0, 0};
+    start(m);
+    const int frames = 300;  // more than a gain ramp
+    tick();
+    mix_voices(0, frames);
+    tick();  // the second note: voice 1 is left to fade
+    ASSERT_EQ(voice_of(1), 33);
+    EXPECT_NE(voices[1].sample, nullptr);
+    mix_voices(0, frames);
+    EXPECT_EQ(voices[1].ramp_gain_left + voices[1].ramp_gain_right + voices[1].ramp_left, 0);
+    EXPECT_NE(voices[1].sample, nullptr);
+    tick();
+    EXPECT_EQ(voices[1].sample, nullptr);
+    EXPECT_NE(voices[33].sample, nullptr);
+    EXPECT_GT(voices[33].gain_left + voices[33].gain_right, 0);
 }
 
 TEST(Voice, AnEndedVoiceIsReusedInPlace) {
