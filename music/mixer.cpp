@@ -246,10 +246,11 @@ __attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide
     } else {
         pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), w.index, 2);
     }
-    const __m256i first = _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16);
-    const __m256i second = _mm256_srai_epi32(pair, 16);
+    // s[i] and s[i + 1] - s[i] out of each pair's two 16-bit halves.
+    const __m256i first = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x00000001));
+    const __m256i difference = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x0001FFFF));
     const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(w.fraction, 1)), _mm256_set1_ps(fraction_scale));
-    const __m256 d = _mm256_cvtepi32_ps(_mm256_sub_epi32(second, first));
+    const __m256 d = _mm256_cvtepi32_ps(difference);
     // index += (8 x stride >> 32) + carry, the carry out of the fractions'
     // sum being 1 exactly where the sum came out below the addend.
     const __m256i fraction = _mm256_add_epi32(w.fraction, w.step_fraction);
