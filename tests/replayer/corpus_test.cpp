@@ -76,7 +76,8 @@ TEST(Corpus, EveryLoadedModulePlaysThrough) {
 TEST(Corpus, WideLoopsRenderTheScalarLoopsBytes) {
     const std::vector<fs::path> files = corpus();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << QUILLON_XM_CORPUS;
-    if (!mixer_use_wide_steps(true)) GTEST_SKIP() << "no wide loops on this processor";
+    const bool was = mixer_use_wide_steps(true);
+    if (!mixer_wide_steps()) GTEST_SKIP() << "no wide loops on this processor";
     constexpr int blocks = 160;  // 3.7 s
     for (const fs::path& f : files) {
         SCOPED_TRACE(f.filename().string());
@@ -91,7 +92,7 @@ TEST(Corpus, WideLoopsRenderTheScalarLoopsBytes) {
             }
             offline_stop();
         }
-        mixer_use_wide_steps(true);
+        mixer_use_wide_steps(was);
         ASSERT_EQ(out[1].size(), out[0].size());
         for (size_t i = 0; i < out[0].size(); ++i) ASSERT_EQ(out[1][i], out[0][i]) << "byte " << i;
     }
