@@ -63,6 +63,10 @@ void player_set_volume(int32_t volume) {
     stream.volume_divisor.store(v == 0 ? mute_divisor : 80 - int32_t(v));
 }
 
+void player_set_rules(int32_t rules) { stream.next_rules = rules == 1 ? Rules::ft2 : Rules::viewer; }
+
+int32_t player_get_rules() { return stream.next_rules == Rules::ft2 ? 1 : 0; }
+
 int32_t player_get_levels() { return stream.info_ring[stream.info_index.load() & (block_count - 1)].levels.load(); }
 
 int32_t player_get_time() { return stream.info_ring[stream.info_index.load() & (block_count - 1)].time.load(); }

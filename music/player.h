@@ -15,6 +15,12 @@
 
 namespace music {
 
+// The rule set of the next start (player_start, offline_start): 0 the
+// viewer's own (the default), 1 FastTracker 2's. Other values act as 0.
+// Survives stops and starts, like the volume.
+void player_set_rules(int32_t rules);
+int32_t player_get_rules();
+
 // Stops whatever plays; then, unless data is null, loads the module and plays
 // it from its first order and row. Non-zero while playing.
 int32_t player_start(const void* data, int32_t size, int32_t kind);

@@ -166,6 +166,7 @@ void replayer_reset() {
         channels[k] = ChannelState{};
         channels[k].voice = &voices[k];
     }
+    song.rules = stream.next_rules;
     song.speed = song.default_speed;
     song.global_volume = 64;
     song.samples_left = 0;

@@ -23,6 +23,12 @@ constexpr int32_t voice_count = 64;
 // The master volume divisor of full volume (gain 16 / divisor).
 constexpr int32_t unity_divisor = 16;
 
+// The rule set a start plays by. The viewer's rules are the ones its built-in
+// module was composed for (and what player_start plays by unless told
+// otherwise); FastTracker 2's are what any other XM file was written for.
+// Every place where the two differ reads song.rules (see ft2_rules()).
+enum class Rules : uint8_t { viewer = 0, ft2 = 1 };
+
 // The module header's fields that stay in use, and the play state.
 struct SongState {
     PatternSlot* pattern_table;
@@ -43,6 +49,7 @@ struct SongState {
     uint32_t header_size;   // the first pattern starts at 60 + header_size
     uint16_t song_length, restart, pattern_slots, instrument_count, flags, default_speed, default_bpm;
     uint8_t order_table[256];
+    Rules rules;            // taken from stream.next_rules at every start
 };
 
 // Channel flags: this tick's work for update_voice.
@@ -138,6 +145,7 @@ struct StreamState {
     std::atomic<int32_t> stop_flag;
     platform::Heap* heap;  // every pattern, instrument and sample of the module
     std::atomic<int32_t> volume_divisor;  // 0: never set; the next start makes it 16
+    Rules next_rules;  // the rule set the next start plays by (player_set_rules)
 };
 
 extern SongState song;
@@ -146,5 +154,8 @@ extern Voice voices[voice_count];
 extern StreamState stream;
 // The playing module's title: printable characters, zero-terminated.
 extern char song_title[21];
+
+// True when the song plays by FastTracker 2's rules.
+inline bool ft2_rules() { return song.rules == Rules::ft2; }
 
 }  // namespace music
