@@ -61,7 +61,8 @@ void add_envelope_entries(std::vector<Entry>* out) {
          }},
         {"envelope", "volume-loop-end-on-the-sustain-point", [] {
              xmw::Module m = song(1, 16);
-             m.instruments[0] = enveloped({{0, 64}, {5, 16}, {10, 56}, {30, 0}}, 1 | 2 | 4, 2, 1, 2);
+             // Released between two turns of the loop: the next turn is the last.
+             m.instruments[0] = enveloped({{0, 64}, {5, 16}, {11, 56}, {30, 0}}, 1 | 2 | 4, 2, 1, 2);
              put(m, 0, 0, {C4, 1, 0, 0, 0});
              put(m, 10, 0, {key_off, 0, 0, 0, 0});
              return m;
@@ -96,12 +97,26 @@ void add_envelope_entries(std::vector<Entry>* out) {
              return m;
          }},
         {"envelope", "panning-sustain-and-key-off-same-tick", [] {
+             // Three notes whose panning envelopes reach their sustain point a
+             // tick before, on and after the key-off's tick (tick 6 of each).
+             xmw::Module m = song(1, 18);
+             m.instruments.clear();
+             for (uint16_t x = 5; x <= 7; ++x) {
+                 m.instruments.push_back(pan_enveloped({{0, 0}, {x, 0}, {30, 64}}, 1 | 2, 1));
+                 m.instruments.back().volume.points = {{0, 64}, {1, 64}};
+                 m.instruments.back().volume.type = 1 | 2;
+             }
+             for (int k = 0; k < 3; ++k) {
+                 put(m, 6 * k, 0, {uint8_t(C4 + 4 * k), uint8_t(k + 1), 0, 0, 0});
+                 put(m, 6 * k + 1, 0, {key_off, 0, 0, 0, 0});
+             }
+             return m;
+         }},
+        {"envelope", "volume-loop-after-key-off", [] {
              xmw::Module m = song(1, 16);
-             m.instruments[0] = pan_enveloped({{0, 0}, {6, 0}, {30, 64}}, 1 | 2, 1);
+             m.instruments[0] = enveloped({{0, 64}, {4, 8}, {10, 56}, {16, 0}}, 1 | 2 | 4, 0, 1, 2);
              put(m, 0, 0, {C4, 1, 0, 0, 0});
-             put(m, 1, 0, {key_off, 0, 0, 0, 0});
-             put(m, 8, 0, {G4, 1, 0, 0, 0});
-             put(m, 9, 0, {key_off, 0, 0, 0xE, 0xD0});
+             put(m, 3, 0, {key_off, 0, 0, 0, 0});
              return m;
          }},
         {"envelope", "panning-loop", [] {
@@ -182,13 +197,13 @@ void add_pass_entries(std::vector<Entry>* out) {
              return m;
          }},
         {"pass", "jump-back-into-a-pattern-loop", [] {
-             xmw::Module m = song(1, 8, 2);
+             xmw::Module m = song(2, 8, 2);
              put(m, 0, 0, {C4, 1, 0, 0, 0});
              put(m, 2, 0, {E4, 1, 0, 0xE, 0x60});
              put(m, 5, 0, {G4, 1, 0, 0xE, 0x61});
              put(m, 0, 0, {C5, 1, 0, 0, 0}, 1);
              put(m, 4, 0, {0, 0, 0, 0xB, 0x00}, 1);
-             put(m, 5, 0, {0, 0, 0, 0xD, 0x03}, 1);
+             put(m, 4, 1, {0, 0, 0, 0xD, 0x03}, 1);
              return m;
          }},
         {"pass", "loop-back-to-a-later-order", [] {
