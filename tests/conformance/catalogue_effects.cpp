@@ -17,6 +17,15 @@ void hold(xmw::Module& m, int first, int last, uint8_t effect, uint8_t parameter
     }
 }
 
+// Instrument 2: the sine with a volume envelope that falls to silence over
+// 12 ticks, so every retrigger shows as a new attack.
+void add_decaying_instrument(xmw::Module& m) {
+    xmw::Instrument ins = sine_instrument();
+    ins.volume.points = {{0, 64}, {12, 0}};
+    ins.volume.type = 1;
+    m.instruments.push_back(ins);
+}
+
 }  // namespace
 
 void add_effect_entries(std::vector<Entry>* out) {
@@ -45,16 +54,18 @@ void add_effect_entries(std::vector<Entry>* out) {
          }},
         {"retrigger", "e9x", [] {
              xmw::Module m = song(1, 12);
-             put(m, 0, 0, {C4, 1, 0, 0xE, 0x92});
-             put(m, 4, 0, {G4, 1, 0, 0xE, 0x94});
+             add_decaying_instrument(m);
+             put(m, 0, 0, {C4, 2, 0, 0xE, 0x92});
+             put(m, 4, 0, {G4, 2, 0, 0xE, 0x94});
              put(m, 5, 0, {0, 0, 0, 0xE, 0x94});
              return m;
          }},
         {"retrigger", "e90", [] {
              xmw::Module m = song(1, 12);
-             put(m, 0, 0, {C4, 1, 0, 0, 0});
+             add_decaying_instrument(m);
+             put(m, 0, 0, {C4, 2, 0, 0, 0});
              put(m, 3, 0, {0, 0, 0, 0xE, 0x90});
-             put(m, 6, 0, {G4, 1, 0, 0xE, 0x90});
+             put(m, 6, 0, {G4, 2, 0, 0xE, 0x90});
              return m;
          }},
         {"tremor", "not-on-the-first-tick", [] {
@@ -105,19 +116,21 @@ void add_effect_entries(std::vector<Entry>* out) {
              return m;
          }},
         {"memory", "fine-portamento-apart", [] {
+             // E10 and E20 each repeat their own last step (15 up, 1 down),
+             // not the other's.
              xmw::Module m = song(1, 16);
-             put(m, 0, 0, {C4, 1, 0, 0xE, 0x14});
-             hold(m, 1, 2, 0xE, 0x28);
-             hold(m, 3, 6, 0xE, 0x10);
-             hold(m, 7, 10, 0xE, 0x20);
+             put(m, 0, 0, {C4, 1, 0, 0xE, 0x1F});
+             hold(m, 1, 1, 0xE, 0x21);
+             hold(m, 2, 9, 0xE, 0x10);
+             hold(m, 10, 15, 0xE, 0x20);
              return m;
          }},
         {"memory", "extra-fine-portamento-apart", [] {
              xmw::Module m = song(1, 16);
              put(m, 0, 0, {C4, 1, 0, 33, 0x1F});
-             hold(m, 1, 2, 33, 0x2A);
-             hold(m, 3, 6, 33, 0x10);
-             hold(m, 7, 10, 33, 0x20);
+             hold(m, 1, 1, 33, 0x21);
+             hold(m, 2, 9, 33, 0x10);
+             hold(m, 10, 15, 33, 0x20);
              return m;
          }},
         {"memory", "volume-slide", [] {

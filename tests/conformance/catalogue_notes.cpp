@@ -37,9 +37,15 @@ void add_note_entries(std::vector<Entry>* out) {
              return m;
          }},
         {"notedelay", "with-pattern-delay", [] {
+             // A note that fades over 12 ticks: each repeat of the row that
+             // plays the delayed note again shows as a new attack.
              xmw::Module m = song(2, 12);
-             put(m, 0, 0, {C4, 1, 0, 0, 0});
-             put(m, 4, 0, {G4, 1, 0, 0xE, 0xD4});
+             add_sustained_instrument(m);
+             m.instruments[1].volume = {};
+             m.instruments[1].volume.points = {{0, 64}, {12, 0}};
+             m.instruments[1].volume.type = 1;
+             put(m, 0, 0, {C4, 2, 0, 0, 0});
+             put(m, 4, 0, {G4, 2, 0, 0xE, 0xD4});
              put(m, 4, 1, {0, 0, 0, 0xE, 0xE2});
              return m;
          }},
@@ -104,13 +110,14 @@ void add_note_entries(std::vector<Entry>* out) {
              return m;
          }},
         {"porta", "target-only-with-note", [] {
+             // The plain G-4 on row 4 does not move the target: the 300s
+             // after it slide on towards C-5.
              xmw::Module m = song(1, 16);
              put(m, 0, 0, {C4, 1, 0, 0, 0});
-             put(m, 2, 0, {C5, 0, 0, 0x3, 0x10});
-             put(m, 3, 0, {0, 0, 0, 0x3, 0x00});
-             put(m, 4, 0, {0, 0, 0, 0x3, 0x00});
-             put(m, 8, 0, {G4, 0, 0, 0x3, 0x20});
-             put(m, 9, 0, {0, 0, 0, 0x3, 0x00});
+             put(m, 1, 0, {C5, 0, 0, 0x3, 0x10});
+             put(m, 2, 0, {0, 0, 0, 0x3, 0x00});
+             put(m, 4, 0, {G4, 1, 0, 0, 0});
+             for (int r = 5; r < 12; ++r) put(m, r, 0, {0, 0, 0, 0x3, 0x00});
              return m;
          }},
         {"porta", "volume-column-and-effect", [] {
@@ -139,15 +146,18 @@ void add_note_entries(std::vector<Entry>* out) {
              return m;
          }},
         {"porta", "several-samples", [] {
+             // Instrument 2 plays its first sample below C-4 and its second,
+             // a fifth higher, from C-4 up; the portamento crosses over.
              xmw::Module m = song(1, 12);
              xmw::Instrument ins = sine_instrument();
-             xmw::Sample high = sine(16);  // an octave up
-             ins.samples.push_back(high);
+             xmw::Sample fifth = sine();
+             fifth.relative_note = 7;
+             ins.samples.push_back(fifth);
              for (int k = 48; k < 96; ++k) ins.sample_map[k] = 1;
              m.instruments.push_back(ins);
              put(m, 0, 0, {C4 - 12, 2, 0, 0, 0});
-             put(m, 2, 0, {C4, 2, 0, 0x3, 0x20});
-             put(m, 6, 0, {C4 + 4, 0, 0, 0x3, 0x20});
+             put(m, 2, 0, {C4, 2, 0, 0x3, 0x40});
+             put(m, 6, 0, {C4 + 4, 0, 0, 0x3, 0x40});
              return m;
          }},
         {"offset", "basic", [] {
