@@ -44,13 +44,10 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
-#define QUILLON_X86 1
-#endif
-
 #include "music/mixer.h"
 #include "music/mixer_loops.h"
 #include "music/mixer_wide.h"
+#include "platform/cpu.h"
 
 namespace music {
 
@@ -123,16 +120,7 @@ void skip_silent(int64_t& position, int64_t delta, int32_t n) {
     position = next_position(position, delta) + int64_t(n - 1) * stride_of(delta);
 }
 
-#ifdef QUILLON_X86
-bool cpu_has_avx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-#else
-bool cpu_has_avx2() { return false; }
-#endif
-
-const bool has_avx2 = cpu_has_avx2();
+const bool has_avx2 = platform::cpu_has_avx2();
 bool wide_steps = has_avx2;
 
 void mix_plain(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out, int32_t n, float left,

@@ -5,13 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLON_X86 1
-#endif
-
 #include "music/mixer_loops.h"
 #include "music/mixer_wide.h"
+#include "platform/cpu.h"
 
 #ifdef QUILLON_X86
 namespace music {

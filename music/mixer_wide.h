@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "platform/cpu.h"
+
+#ifdef QUILLON_X86
 namespace music {
 
 // n frames at constant gains from position on, by delta a frame, into out
