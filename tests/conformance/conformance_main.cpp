@@ -3,11 +3,14 @@
 // output only) and compares the two renders (measure.h).
 //
 //   conformance --xmrender PATH [--openmpt PATH] [--known FILE] [--work DIR] [FOLDER]
+//   conformance --xmp PATH [--openmpt PATH] [FOLDER]
 //   conformance --write DIR
 //
 // Without FOLDER it writes the catalogue's modules (catalogue.h) into the
 // work folder and checks those; with FOLDER it checks every .xm file there
-// (a held-out set, a folder of songs). Prints one line per module that
+// (a held-out set, a folder of songs). With --xmp, Debian's xmp program
+// (also a black box) renders in xmrender's place, for a figure to set
+// beside ours. Prints one line per module that
 // disagrees, naming the measures, then "conformance: N of M modules agree".
 // Modules named in the known-disagreement file (one name a line, "#"
 // comments) are reported but do not fail the run; exit code 0 when every
@@ -60,7 +63,7 @@ bool write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 struct Programs {
-    std::string xmrender, openmpt;
+    std::string xmrender, openmpt, xmp;
 };
 
 // Both renders of one module; false with *error set.
@@ -76,7 +79,12 @@ bool render_both(const Programs& p, const fs::path& module, const fs::path& work
         *error = "cannot copy the module: " + ec.message();
         return false;
     }
-    if (!run_quiet({p.xmrender, module.string(), our_wav.string(), "--rules", "ft2"})) {
+    if (!p.xmp.empty()) {
+        if (!run_quiet({p.xmp, "-q", "-i", "linear", "-f", "44100", "-o", our_wav.string(), module.string()})) {
+            *error = "xmp failed";
+            return false;
+        }
+    } else if (!run_quiet({p.xmrender, module.string(), our_wav.string(), "--rules", "ft2"})) {
         *error = "xmrender failed";
         return false;
     }
@@ -122,6 +130,7 @@ std::set<std::string> read_known(const std::string& path) {
 
 const char* const usage =
     "usage: conformance --xmrender PATH [--openmpt PATH] [--known FILE] [--work DIR] [FOLDER]\n"
+    "       conformance --xmp PATH [--openmpt PATH] [--work DIR] [FOLDER]\n"
     "       conformance --write DIR\n";
 
 }  // namespace
@@ -134,6 +143,7 @@ int main(int argc, char** argv) {
         const bool has_value = i + 1 < argc;
         if (a == "--xmrender" && has_value) programs.xmrender = argv[++i];
         else if (a == "--openmpt" && has_value) programs.openmpt = argv[++i];
+        else if (a == "--xmp" && has_value) programs.xmp = argv[++i];
         else if (a == "--known" && has_value) known_file = argv[++i];
         else if (a == "--work" && has_value) work_dir = argv[++i];
         else if (a == "--write" && has_value) write_dir = argv[++i];
@@ -154,7 +164,7 @@ int main(int argc, char** argv) {
         std::printf("conformance: %zu modules written to %s\n", modules.size(), write_dir.c_str());
         return 0;
     }
-    if (programs.xmrender.empty()) {
+    if (programs.xmrender.empty() && programs.xmp.empty()) {
         std::fputs(usage, stderr);
         return 2;
     }
