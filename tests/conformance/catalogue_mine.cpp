@@ -213,6 +213,40 @@ void add_pass_entries(std::vector<Entry>* out) {
              put(m, 5, 0, {0, 0, 0, 0xE, 0x62}, 1);
              return m;
          }},
+        {"pass", "jump-out-of-a-running-loop", [] {
+             // The loop's last row also jumps to order 1: the loop counter
+             // is left running, and order 1 jumps back to order 0.
+             xmw::Module m = song(2, 6, 2);
+             put(m, 0, 0, {C4, 1, 0, 0xE, 0x60});
+             put(m, 2, 0, {E4, 1, 0, 0xE, 0x62});
+             put(m, 2, 1, {0, 0, 0, 0xB, 0x01});
+             put(m, 0, 0, {G4, 1, 0, 0, 0}, 1);
+             put(m, 3, 0, {0, 0, 0, 0xB, 0x00}, 1);
+             return m;
+         }},
+        {"pass", "restart-past-the-end", [] {
+             xmw::Module m = song(1, 6, 2);
+             m.restart = 5;
+             put(m, 0, 0, {C4, 1, 0, 0, 0});
+             put(m, 0, 0, {G4, 1, 0, 0, 0}, 1);
+             return m;
+         }},
+        {"pass", "circle-of-jumps", [] {
+             xmw::Module m = song(1, 6, 3);
+             for (int p = 0; p < 3; ++p) put(m, 0, 0, {uint8_t(C4 + 4 * p), 1, 0, 0, 0}, p);
+             put(m, 2, 0, {0, 0, 0, 0xB, 0x02}, 0);
+             put(m, 2, 0, {0, 0, 0, 0xB, 0x01}, 2);
+             put(m, 3, 0, {0, 0, 0, 0xB, 0x02}, 1);
+             return m;
+         }},
+        {"pass", "break-into-a-loop-of-the-next-pattern", [] {
+             xmw::Module m = song(1, 8, 2);
+             put(m, 0, 0, {C4, 1, 0, 0, 0});
+             put(m, 3, 0, {0, 0, 0, 0xD, 0x02});
+             put(m, 1, 0, {E4, 1, 0, 0xE, 0x60}, 1);
+             put(m, 4, 0, {G4, 1, 0, 0xE, 0x62}, 1);
+             return m;
+         }},
         {"pass", "pattern-loop-then-jump", [] {
              xmw::Module m = song(1, 8, 2);
              put(m, 0, 0, {C4, 1, 0, 0, 0});
