@@ -22,7 +22,7 @@ TEST(TickerBar, FrameAndFill) {
 
 TEST(Cursor, SpriteAndItsWindowStartingAt1) {
     render_test::start_up();
-    const uint32_t* table = app::viewer.cursor_table;
+    const uint32_t* table = render::cursor_table;
     // (position, the window of sprite pixels that must be drawn)
     const struct {
         int x, y, k_from, k_to, r_from, r_to;
