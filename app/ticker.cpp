@@ -25,7 +25,6 @@ namespace app {
 namespace {
 
 constexpr int32_t lead_in_spaces = 101;
-constexpr int32_t window_chars = 103;
 constexpr int32_t cell_width = render::ticker_cell_width;
 
 std::vector<uint8_t> ticker_storage;  // the bytes ticker_text refers to; built once
@@ -45,7 +44,7 @@ void queue_ticker_messages() {
 
 void ticker_window(render::Frame& f) {
     const ViewerState& v = viewer;
-    const Text window = text_sub(v.ticker_text, v.ticker_pos, window_chars);
+    const Text window = text_sub(v.ticker_text, v.ticker_pos, layout::ticker_window_chars);
     f.ticker = render::TextRun{window.bytes, window.length};
     f.ticker_x = v.ticker_x;
     f.ticker_colour = v.ticker_colour;

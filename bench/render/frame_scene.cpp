@@ -33,7 +33,7 @@ render::Frame make_frame() {
     // The ticker 821 frames in: the lead-in has passed and the window opens
     // with the first message, its first cell 4 pixels left of the frame.
     const content::Line& first = content::ticker_messages[0];
-    f.ticker = {first.bytes, std::min<int32_t>(int32_t(first.length), 103)};
+    f.ticker = {first.bytes, std::min<int32_t>(int32_t(first.length), layout::ticker_window_chars)};
     f.ticker_x = -4;
     f.ticker_colour = 0xFFFFFF;
 
