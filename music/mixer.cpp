@@ -19,7 +19,9 @@
 // position moves, in closed form. The plain and ramp loops run eight frames a
 // turn with AVX2 where the processor has it (mixer_wide.cpp), bit for bit as
 // the scalar ones (mixer_loops.h); the scalar loops are the portable path, the
-// only one on other processors.
+// only one on other processors. When the song asks for the cubic or the sinc
+// interpolation, mix_plain and mix_ramp hand the segment to mix_taps
+// (interpolation.h) instead; segments and ends are the same.
 //
 // Positions advance by clearing the fraction's lowest bit and then adding the
 // step (subtracting it backwards). After the first frame the positions thus
@@ -46,6 +48,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "music/interpolation.h"
 #include "music/mixer.h"
 #include "music/mixer_loops.h"
 #include "music/mixer_wide.h"
@@ -127,8 +130,11 @@ void skip_silent(int64_t& position, int64_t delta, int32_t n) {
 const bool has_avx2 = platform::cpu_has_avx2();
 bool wide_steps = has_avx2;
 
-void mix_plain(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out, int32_t n, float left,
+void mix_plain(const SampleRecord* sample, int64_t& position, int64_t delta, float* out, int32_t n, float left,
                float right) {
+    if (song.interpolation != Interpolation::linear) return mix_taps(sample, position, delta, out, n, left, right, 0.0f, 0.0f);
+    const int16_t* s = sample->data;
+    const int32_t length = sample->length;
 #ifdef QUILLON_X86
     if (wide_steps) return mix_plain_avx2(s, length, position, delta, out, n, left, right);
 #else
@@ -137,8 +143,12 @@ void mix_plain(const int16_t* s, int32_t length, int64_t& position, int64_t delt
     mix_plain_scalar(s, position, delta, out, n, left, right);
 }
 
-void mix_ramp(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out, int32_t n, float& left,
+void mix_ramp(const SampleRecord* sample, int64_t& position, int64_t delta, float* out, int32_t n, float& left,
               float& right, float left_step, float right_step) {
+    if (song.interpolation != Interpolation::linear)
+        return mix_taps(sample, position, delta, out, n, left, right, left_step, right_step);
+    const int16_t* s = sample->data;
+    const int32_t length = sample->length;
 #ifdef QUILLON_X86
     if (wide_steps) return mix_ramp_avx2(s, length, position, delta, out, n, left, right, left_step, right_step);
 #else
@@ -201,7 +211,6 @@ bool handle_end(Voice& v, const Range& r, int64_t& p, int32_t& direction) {
 
 void mix_voice(Voice& v, float* out, int32_t rest) {
     const SampleRecord* sample = v.sample;
-    const int16_t* s = sample->data;
     const Range r = range_of(sample);
     int64_t p = int64_t(v.position) * (int64_t(1) << 32) + int64_t(v.position_fraction);
     if (p < 0) p = 0;
@@ -276,7 +285,7 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
         if (ramping) {
             float left = float(v.ramp_gain_left) / gain_scale;
             float right = float(v.ramp_gain_right) / gain_scale;
-            if (seg > 0) mix_ramp(s, sample->length, p, delta, out, seg, left, right, v.ramp_step_left, v.ramp_step_right);
+            if (seg > 0) mix_ramp(sample, p, delta, out, seg, left, right, v.ramp_step_left, v.ramp_step_right);
             // 4. After the pass.
             v.ramp_gain_left = int32_t(std::nearbyint(left * gain_scale));
             v.ramp_gain_right = int32_t(std::nearbyint(right * gain_scale));
@@ -291,7 +300,7 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
         } else if (seg > 0 && v.gain_left == 0 && v.gain_right == 0) {
             skip_silent(p, delta, seg);
         } else if (seg > 0) {
-            mix_plain(s, sample->length, p, delta, out, seg, float(v.gain_left) / gain_scale, float(v.gain_right) / gain_scale);
+            mix_plain(sample, p, delta, out, seg, float(v.gain_left) / gain_scale, float(v.gain_right) / gain_scale);
         }
         rest -= seg;
         out += 2 * seg;

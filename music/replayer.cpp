@@ -167,6 +167,7 @@ void replayer_reset() {
         channels[k].voice = &voices[k];
     }
     song.rules = stream.next_rules;
+    song.interpolation = stream.next_interpolation;
     song.speed = song.default_speed;
     song.global_volume = 64;
     song.samples_left = 0;

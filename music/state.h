@@ -29,6 +29,11 @@ constexpr int32_t unity_divisor = 16;
 // Every place where the two differ reads song.rules (see ft2_rules()).
 enum class Rules : uint8_t { viewer = 0, ft2 = 1 };
 
+// How the mixer reads between a sample's frames: linear (two frames, the
+// viewer's and the default), a 4-point cubic or an 8-tap windowed sinc
+// (interpolation.h).
+enum class Interpolation : uint8_t { linear = 0, cubic = 1, sinc = 2 };
+
 // The module header's fields that stay in use, and the play state.
 struct SongState {
     PatternSlot* pattern_table;
@@ -50,6 +55,7 @@ struct SongState {
     uint16_t song_length, restart, pattern_slots, instrument_count, flags, default_speed, default_bpm;
     uint8_t order_table[256];
     Rules rules;            // taken from stream.next_rules at every start
+    Interpolation interpolation;  // taken from stream.next_interpolation at every start
 };
 
 // Channel flags: this tick's work for update_voice.
@@ -146,6 +152,7 @@ struct StreamState {
     platform::Heap* heap;  // every pattern, instrument and sample of the module
     std::atomic<int32_t> volume_divisor;  // 0: never set; the next start makes it 16
     Rules next_rules;  // the rule set the next start plays by (player_set_rules)
+    Interpolation next_interpolation;  // the next start's interpolation (player_set_interpolation)
 };
 
 extern SongState song;
