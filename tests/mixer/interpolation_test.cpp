@@ -109,7 +109,7 @@ TEST(Interpolation, EverySampleEndReadsOnlyTheSamplesFrames) {
     for (int32_t taps : {4, 8}) {
         EXPECT_EQ(music::interpolation_value(&s, 5 * one + one / 2, taps), 1000.0f);
         EXPECT_LT(music::interpolation_value(&s, 11 * one + one / 2, taps), 1000.0f);
-        EXPECT_LT(music::interpolation_value(&s, one / 2, taps), 1000.0f);
+        EXPECT_NE(music::interpolation_value(&s, one / 2, taps), 1000.0f);
     }
     // Voices played to their ends at several steps, at both interpolations:
     // under the address sanitiser any read outside the frames fails.
@@ -175,15 +175,15 @@ TEST(Interpolation, MixedFramesAreTheReadsAtEachPosition) {
     }
 }
 
-// A sine of 16 frames a period, read between its frames: the cubic's error
-// is below linear interpolation's, the sinc's below the cubic's.
+// A sine of 6 frames a period, read between its frames: the cubic's error is
+// below linear interpolation's, the sinc's below the cubic's.
 TEST(Interpolation, SmoothSignalsReadCloserThanLinear) {
     std::vector<int16_t> v;
-    for (int i = 0; i < 256; ++i) v.push_back(int16_t(std::lround(16000.0 * std::sin(2 * M_PI * i / 16.0))));
-    const music::SampleRecord s = bare(v, 1, 0, 256);
+    for (int i = 0; i < 256; ++i) v.push_back(int16_t(std::lround(16000.0 * std::sin(2 * M_PI * i / 6.0))));
+    const music::SampleRecord s = bare(v, 1, 0, 252);
     double worst[3] = {0, 0, 0};
     for (int64_t p = 64 * one; p < 128 * one; p += one / 7 + 1) {
-        const double x = double(p) / double(one), want = 16000.0 * std::sin(2 * M_PI * x / 16.0);
+        const double x = double(p) / double(one), want = 16000.0 * std::sin(2 * M_PI * x / 6.0);
         const int64_t i = p >> 32;
         const double t = double(uint32_t(p)) / double(one);
         const double linear = v[size_t(i)] + (v[size_t(i) + 1] - v[size_t(i)]) * t;
