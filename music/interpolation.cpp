@@ -203,12 +203,66 @@ inline int32_t read_sum(const Reach& r, const int16_t (*table)[taps], int64_t p)
 
 constexpr float value_scale = 1.0f / float(interpolation_one);
 
+// How many of the next n frames from p, moving by delta, read only frames as
+// they are (read_sum's first case) and stay on the same side of the loop
+// start: the positions move monotonically, so the bounds on them are one
+// interval, and the frames' count follows from the stride.
+template <int32_t taps>
+int32_t inside_run(const Reach& r, int64_t p, int64_t delta, int32_t n) {
+    const int64_t i = p >> 32;
+    const bool in_loop_range = r.looped && i < r.end;
+    const bool in_loop = in_loop_range && i >= r.start;
+    const int64_t lo = in_loop ? r.start : 0;
+    const int64_t hi = in_loop_range ? r.end : r.length;
+    const int64_t low = (lo + (taps / 2 - 1)) << 32;  // first tap at or after lo
+    int64_t up = (hi - taps / 2) << 32;                // last tap before hi
+    if (in_loop_range && !in_loop && up > (r.start << 32)) up = r.start << 32;
+    if (p < low || p >= up) return 0;
+    const int64_t p1 = next_position(p, delta);
+    if (p1 < low || p1 >= up) return 1;
+    const int64_t stride = stride_of(delta);
+    if (stride == 0) return n;
+    const int64_t more = stride > 0 ? (up - 1 - p1) / stride : (p1 - low) / -stride;
+    return more + 2 < int64_t(n) ? int32_t(more + 2) : n;
+}
+
+#if defined(__SSE2__)
+// The integer sums of four frames whose taps are all inside, in one vector:
+// the same sums as read_sum's, the products added in pairs by pmaddwd and
+// the pairs gathered by lane shuffles.
+template <int32_t taps>
+inline __m128i sums_of_four(const Reach& r, const int16_t (*table)[taps], const int64_t* q) {
+    auto frames = [&](int k) { return r.s + ((q[k] >> 32) - (taps / 2 - 1)); };
+    auto phase = [&](int k) { return table[uint32_t(q[k]) >> (32 - interpolation_phase_bits)]; };
+    if constexpr (taps == 8) {
+        __m128i m[4];
+        for (int k = 0; k < 4; ++k)
+            m[k] = _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frames(k))),
+                                  _mm_load_si128(reinterpret_cast<const __m128i*>(phase(k))));
+        const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(m[0], m[1]), _mm_unpackhi_epi32(m[0], m[1]));
+        const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(m[2], m[3]), _mm_unpackhi_epi32(m[2], m[3]));
+        return _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
+    } else {
+        auto pair = [&](int k) {
+            const __m128i s = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(frames(k))),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(frames(k + 1))));
+            const __m128i c = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(phase(k))),
+                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(phase(k + 1))));
+            return _mm_castsi128_ps(_mm_madd_epi16(s, c));
+        };
+        const __m128 a = pair(0), b = pair(2);
+        return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                             _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+    }
+}
+#endif
+
 template <int32_t taps>
 void mix_loop(const Reach& r, const int16_t (*table)[taps], int64_t& position, int64_t delta, float* out, int32_t n,
               float& left, float& right, float left_step, float right_step) {
     int64_t p = position;
     float l = left, rg = right;
-    for (int32_t k = 0; k < n; ++k) {
+    auto one_frame = [&] {
         const float v = float(read_sum<taps>(r, table, p)) * value_scale;
         p = next_position(p, delta);
         out[0] += v * l;
@@ -216,6 +270,48 @@ void mix_loop(const Reach& r, const int16_t (*table)[taps], int64_t& position, i
         out += 2;
         l += left_step;
         rg += right_step;
+    };
+    while (n > 0) {
+        int32_t run = inside_run<taps>(r, p, delta, n);
+        if (run == 0) {  // a frame with taps outside
+            one_frame();
+            --n;
+            continue;
+        }
+        n -= run;
+#if defined(__SSE2__)
+        // Four frames a turn: the same products and sums, frame by frame,
+        // as one_frame's.
+        const __m128 scale4 = _mm_set1_ps(value_scale);
+        const bool steady = left_step == 0.0f && right_step == 0.0f;
+        for (; run >= 4; run -= 4) {
+            int64_t q[4];
+            q[0] = p;
+            q[1] = next_position(q[0], delta);
+            q[2] = next_position(q[1], delta);
+            q[3] = next_position(q[2], delta);
+            const __m128 v = _mm_mul_ps(_mm_cvtepi32_ps(sums_of_four<taps>(r, table, q)), scale4);
+            if (steady) {  // l + 0 is l: no chain of additions to wait for
+                const __m128 pl = _mm_mul_ps(v, _mm_set1_ps(l)), pr = _mm_mul_ps(v, _mm_set1_ps(rg));
+                _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_unpacklo_ps(pl, pr)));
+                _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_unpackhi_ps(pl, pr)));
+                out += 8;
+                p = next_position(q[3], delta);
+                continue;
+            }
+            const float l1 = l + left_step, l2 = l1 + left_step, l3 = l2 + left_step;
+            const float r1 = rg + right_step, r2 = r1 + right_step, r3 = r2 + right_step;
+            const __m128 pl = _mm_mul_ps(v, _mm_setr_ps(l, l1, l2, l3));
+            const __m128 pr = _mm_mul_ps(v, _mm_setr_ps(rg, r1, r2, r3));
+            _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_unpacklo_ps(pl, pr)));
+            _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_unpackhi_ps(pl, pr)));
+            out += 8;
+            l = l3 + left_step;
+            rg = r3 + right_step;
+            p = next_position(q[3], delta);
+        }
+#endif
+        for (; run > 0; --run) one_frame();
     }
     position = p;
     left = l;
