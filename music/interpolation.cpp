@@ -144,14 +144,19 @@ Reach reach_of(const SampleRecord* sample) {
 // loop start and the loop end; the frame at the loop end, which the loop
 // does not hold, reads as the last one).
 int32_t looped_frame(const Reach& r, int64_t k) {
-    const int64_t loop = r.end - r.start;
-    if (!r.ping_pong) {
-        int64_t j = (k - r.start) % loop;
-        if (j < 0) j += loop;
-        return r.s[r.start + j];
+    const int64_t loop = r.end - r.start, period = r.ping_pong ? 2 * loop : loop;
+    // Taps lie within a few frames of the loop; only short loops need the
+    // division.
+    int64_t j = k - r.start;
+    if (j >= period && j < 2 * period)
+        j -= period;
+    else if (j < 0 && j >= -period)
+        j += period;
+    else if (j < 0 || j >= period) {
+        j %= period;
+        if (j < 0) j += period;
     }
-    int64_t j = (k - r.start) % (2 * loop);
-    if (j < 0) j += 2 * loop;
+    if (!r.ping_pong) return r.s[r.start + j];
     if (j < loop) return r.s[r.start + j];
     if (j == loop) return r.s[r.end - 1];
     return r.s[r.start + 2 * loop - j];
@@ -235,12 +240,13 @@ inline __m128i sums_of_four(const Reach& r, const int16_t (*table)[taps], const 
     auto frames = [&](int k) { return r.s + ((q[k] >> 32) - (taps / 2 - 1)); };
     auto phase = [&](int k) { return table[uint32_t(q[k]) >> (32 - interpolation_phase_bits)]; };
     if constexpr (taps == 8) {
-        __m128i m[4];
-        for (int k = 0; k < 4; ++k)
-            m[k] = _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frames(k))),
+        auto products = [&](int k) {
+            return _mm_madd_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(frames(k))),
                                   _mm_load_si128(reinterpret_cast<const __m128i*>(phase(k))));
-        const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(m[0], m[1]), _mm_unpackhi_epi32(m[0], m[1]));
-        const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(m[2], m[3]), _mm_unpackhi_epi32(m[2], m[3]));
+        };
+        const __m128i m0 = products(0), m1 = products(1), m2 = products(2), m3 = products(3);
+        const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(m0, m1), _mm_unpackhi_epi32(m0, m1));
+        const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(m2, m3), _mm_unpackhi_epi32(m2, m3));
         return _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
     } else {
         auto pair = [&](int k) {
