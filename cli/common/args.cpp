@@ -15,9 +15,10 @@ const char* const render_usage =
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
     "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n"
     "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n"
-    "  --interpolation I  how the samples are read between their frames: linear (the default, as the\n"
-    "               viewer plays); cubic: a 4-point cubic spline, smoother highs; sinc: an 8-tap\n"
-    "               windowed sinc, the least aliasing, a little slower\n";
+    "  --interpolation I\n"
+    "               how samples are read between their frames: linear (the default, as the viewer\n"
+    "               plays); cubic: a 4-point cubic spline, smoother highs, less aliasing;\n"
+    "               sinc: an 8-tap windowed sinc, the least aliasing, a little slower\n";
 
 const char* const play_usage =
     "usage: xmplay FILE.xm [--seconds S] [--volume V] [--rules ft2|viewer]\n"
@@ -28,9 +29,10 @@ const char* const play_usage =
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
     "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n"
     "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n"
-    "  --interpolation I  how the samples are read between their frames: linear (the default, as the\n"
-    "               viewer plays); cubic: a 4-point cubic spline, smoother highs; sinc: an 8-tap\n"
-    "               windowed sinc, the least aliasing, a little slower\n";
+    "  --interpolation I\n"
+    "               how samples are read between their frames: linear (the default, as the viewer\n"
+    "               plays); cubic: a 4-point cubic spline, smoother highs, less aliasing;\n"
+    "               sinc: an 8-tap windowed sinc, the least aliasing, a little slower\n";
 
 int64_t args_seconds(const char* text, int64_t max_ms) {
     if (!text || !*text) return 0;
