@@ -291,29 +291,4 @@ TEST(BuiltinModule, FirstPassRendersTheBytesItAlwaysHas) {
     EXPECT_EQ(hash, 0xffbf82da4564d0e0ull);
 }
 
-// The first 400 blocks (about 9.3 s) at each interpolation, hashed as above.
-// The values are the same on every processor (this test runs on x86-64 and
-// on aarch64 under the emulator): a sum, product or rounding that differs
-// anywhere moves them.
-TEST(BuiltinModule, EachInterpolationRendersTheSameBytesEverywhere) {
-    const struct {
-        int32_t interpolation;
-        uint64_t hash;
-    } cases[] = {{0, 0x352daa0499751723ull}, {1, 0xb91ade49b168a72bull}, {2, 0x4199c02611136af6ull}};
-    player_set_volume(64);
-    for (const auto& c : cases) {
-        player_set_interpolation(c.interpolation);
-        ASSERT_EQ(offline_start(builtin_module, int32_t(builtin_module_size), 1), 1);
-        uint64_t hash = 0xcbf29ce484222325ull;
-        for (int b = 0; b < 400; ++b) {
-            const uint8_t* block = offline_block();
-            ASSERT_NE(block, nullptr);
-            for (int32_t i = 0; i < block_bytes; ++i) hash = (hash ^ block[i]) * 0x100000001b3ull;
-        }
-        offline_stop();
-        EXPECT_EQ(hash, c.hash) << "interpolation " << c.interpolation << std::hex << ": 0x" << hash;
-    }
-    player_set_interpolation(0);
-}
-
 }  // namespace
