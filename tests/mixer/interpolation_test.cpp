@@ -175,6 +175,33 @@ TEST(Interpolation, MixedFramesAreTheReadsAtEachPosition) {
     }
 }
 
+// A gain ramp (a note's fade-in over 128 frames) and the steady frames after
+// it: each frame is the read times the gain of that frame, the gains moving
+// by their steps one frame at a time, on both sides.
+TEST(Interpolation, RampsScaleEachReadByItsFramesGain) {
+    for (Interpolation i : {Interpolation::cubic, Interpolation::sinc}) {
+        UseInterpolation use(i);
+        const int32_t taps = i == Interpolation::cubic ? 4 : 8;
+        auto s = sample(noise(1024, 13));
+        reset();
+        music::Voice& v = voice(0, s->record, 0.61, 0, 0, fixed(100.25));
+        v.gain_left = 255;
+        v.gain_right = 60;
+        music::mix_voices(0, 200);
+        float l = 0.0f, r = 0.0f;
+        const float l_step = 255.0f / 32640.0f, r_step = 60.0f / 32640.0f;
+        int64_t p = fixed(100.25);
+        for (int f = 0; f < 200; ++f) {
+            if (f == 128) l = 1.0f, r = 60.0f / 255.0f;
+            const float read = music::interpolation_value(&s->record, p, taps);
+            ASSERT_EQ(acc(f, 0), read * l) << "frame " << f;
+            ASSERT_EQ(acc(f, 1), read * r) << "frame " << f;
+            if (f < 128) l += l_step, r += r_step;
+            p = (p & ~int64_t(1)) + fixed(0.61);
+        }
+    }
+}
+
 // A sine of 6 frames a period, read between its frames: the cubic's error is
 // below linear interpolation's, the sinc's below the cubic's.
 TEST(Interpolation, SmoothSignalsReadCloserThanLinear) {
