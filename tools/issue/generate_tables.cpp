@@ -89,10 +89,14 @@ Rows group_index(const Issue& is, int margin) {
 Rows month_chart(const Issue& is, int margin, int limit) {
     const std::vector<int> chart = stats_month_chart(is.log, is.log.chart_year, is.log.chart_month);
     const std::vector<int> rank = ranks(chart_points(is.log, chart));
-    Table t;
-    t.columns = {{U"#", 3, true}, {U"title", log_title_max, false}, {U"group", log_group_name_max, false},
-                 {U"kind", 8, false}, {U"points", 6, true}};
     const size_t shown = chart_cut(is.log, chart, limit);
+    // The place column is as wide as the places shown, two digits at least:
+    // a chart of up to 99 places is 78 characters wide and fits the pane at
+    // a margin of 2.
+    const int place_width = std::max<int>(2, shown ? static_cast<int>(num(rank[shown - 1]).size()) : 0);
+    Table t;
+    t.columns = {{U"#", place_width, true}, {U"title", log_title_max, false}, {U"group", log_group_name_max, false},
+                 {U"kind", 8, false}, {U"points", 6, true}};
     for (size_t i = 0; i < shown; i++) {
         const Release& r = is.log.releases[chart[i]];
         t.body.push_back({num(rank[i]), r.title, is.log.groups[r.group].name, u(kind_name(r.kind)),
