@@ -129,11 +129,6 @@ int32_t clipper_set_hwnd(Clipper* clipper, uint32_t, Window* window) {
     return 0;
 }
 
-uint32_t clipper_release(Clipper*) {
-    record("ReleaseClipper");
-    return 0;
-}
-
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out) {
     record("GetAttachedSurface", caps);
     if (failing(Call::GetAttachedSurface) || !surface->attached || !(caps & DDSCAPS_BACKBUFFER)) return DDERR_GENERIC;

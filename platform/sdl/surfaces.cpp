@@ -198,7 +198,6 @@ int32_t clipper_set_hwnd(Clipper* c, uint32_t, Window* w) {
     c->window = w;
     return 0;
 }
-uint32_t clipper_release(Clipper*) { return 0; }
 
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out) {
     if (!surface->attached || !(caps & DDSCAPS_BACKBUFFER)) return DDERR_GENERIC;

@@ -173,8 +173,6 @@ int32_t clipper_set_hwnd(Clipper* clipper, uint32_t flags, Window* window) {
     return reinterpret_cast<IDirectDrawClipper*>(clipper)->SetHWnd(flags, reinterpret_cast<HWND>(window));
 }
 
-uint32_t clipper_release(Clipper* clipper) { return reinterpret_cast<IDirectDrawClipper*>(clipper)->Release(); }
-
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out) {
     if (scaled.primary && surf_of(surface) == scaled.primary && (caps & DDSCAPS_BACKBUFFER)) {
         *out = reinterpret_cast<Surface*>(scaled.frame);
