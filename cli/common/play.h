@@ -1,7 +1,7 @@
 // play.h: xmplay's play loop on the player's interface (music/player.h),
 // apart from the terminal so it can run against the scripted wave device.
 //
-//   cli::PlayIo io = {read_keys, now_ms, sleep_ms, show, stop_signal};
+//   cli::PlayIo io = {read_keys, now_ms, sleep_ms, show, stop_signal, stop_asked, stop};
 //   if (!cli::play_start(args)) { no device; exit 1; }
 //   int code = cli::play_loop(args, io);
 //
