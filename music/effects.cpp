@@ -33,6 +33,61 @@ void pan_right(ChannelState& c, int32_t y) {
     c.flags |= flag_panning;
 }
 
+bool has_note(const Cell& cell) { return cell.note >= 1 && cell.note <= 96; }
+
+// FastTracker 2's rules: one tick of the multi retrig's counter. The counter
+// runs on across rows and retriggers when it reaches the interval (an
+// interval of 0 retriggers on every tick). A retrigger changes the volume,
+// then a volume or panning set by the row's volume column is taken again.
+// With fire false the counter still runs but nothing is retriggered (the
+// row's own note stands in for it).
+void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
+    uint8_t next = uint8_t(c.retrig_count + 1);
+    if (next < c.retrig_interval) {
+        c.retrig_count = next;
+        return;
+    }
+    c.retrig_count = 0;
+    if (!fire) return;
+    int32_t v = retrig_volume(c.retrig_volume, c.volume);
+    c.volume = v < 0 ? 0 : (v > 64 ? 64 : v);
+    uint8_t column = t.cell.volume;
+    if (column >= 0x10 && column <= 0x50) c.volume = column - 0x10;
+    if ((column >> 4) == 0xC) {
+        c.panning = (column & 15) * 16;
+        c.flags |= flag_panning;
+    }
+    c.flags |= flag_trigger | flag_volume;
+}
+
+// FastTracker 2's rules: the first tick of Rxy. Each nibble is remembered on
+// its own. The counter runs on this tick only when the volume column is empty
+// and the row has no note without an instrument (an instrument byte has just
+// set it to 0); a note on the row is the retrigger of this tick.
+void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
+    uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
+    if (x != 0) c.retrig_volume = x;
+    if (y != 0) c.retrig_interval = y;
+    if (t.cell.volume != 0) return;
+    bool note = has_note(t.cell);
+    if (note && t.cell.instrument == 0) return;
+    ft2_retrig_tick(c, t, !note);
+}
+
+// FastTracker 2's rules: E9x restarts the note with its envelopes, fade-out,
+// auto-vibrato and wave positions, as an instrument byte would, but keeps the
+// channel's volume and panning. The envelopes take their first step at once
+// (this tick's step, taken before the effect, belonged to the old note).
+void ft2_retrigger_note(ChannelState& c, const ChannelTick& t) {
+    int32_t volume = c.volume, panning = c.panning;
+    apply_instrument_defaults(c, t.sample);
+    c.volume = volume;
+    c.panning = panning;
+    if (t.instrument && (t.instrument->volume_type & envelope_on)) step_envelope(c, t.instrument, Envelope::volume);
+    if (t.instrument && (t.instrument->panning_type & envelope_on)) step_envelope(c, t.instrument, Envelope::panning);
+    c.flags |= flag_trigger | flag_pitch | flag_volume | flag_panning;
+}
+
 void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
     uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
     switch (x) {
@@ -73,6 +128,10 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
         c.flags = 0;
         break;
     case 0xE: song.delay_ticks = y * song.speed; break;
+    case 0x9:
+        // FastTracker 2's E90 restarts a note that is already playing.
+        if (ft2_rules() && y == 0 && !has_note(t.cell)) ft2_retrigger_note(c, t);
+        break;
     default: break;  // E0, E3, E9, EC, EF: nothing on the first tick
     }
 }
@@ -81,7 +140,12 @@ void extended_other(ChannelState& c, const ChannelTick& t) {
     uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
     switch (x) {
     case 0x9:
-        if (y != 0 && song.tick % y == 0) c.flags |= flag_trigger | flag_pitch | flag_volume;
+        if (y != 0 && song.tick % y == 0) {
+            if (ft2_rules())
+                ft2_retrigger_note(c, t);
+            else
+                c.flags |= flag_trigger | flag_pitch | flag_volume;
+        }
         break;
     case 0xC:
         if (y != 0 && song.tick == y) {
@@ -235,7 +299,9 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
         }
         break;
     case fx_retrig:
-        if (xx != 0) {
+        if (ft2_rules()) {
+            ft2_retrig_first(c, t);
+        } else if (xx != 0) {
             c.retrig_volume = x;
             c.retrig_interval = y;
         }
@@ -245,7 +311,8 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
             c.tremor_on = x;
             c.tremor_off = y;
         }
-        tremor_step(c);
+        // FastTracker 2 counts the tremor on the other ticks only.
+        if (!ft2_rules()) tremor_step(c);
         break;
     case fx_extra_fine:
         if (x == 1) c.period = slide_period(c.period, -store(c.xfine_up_memory, y));
@@ -323,7 +390,9 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
         break;
     }
     case fx_retrig:
-        if (c.retrig_interval != 0 && song.tick % c.retrig_interval == 0) {
+        if (ft2_rules()) {
+            ft2_retrig_tick(c, t, true);
+        } else if (c.retrig_interval != 0 && song.tick % c.retrig_interval == 0) {
             c.flags |= flag_trigger;
             if (c.retrig_volume != 0) {
                 c.volume = retrig_volume(c.retrig_volume, c.volume);

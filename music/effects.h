@@ -54,6 +54,9 @@ void vibrato_advance(ChannelState& c);
 void tremolo_step(ChannelState& c);
 void tremor_step(ChannelState& c);
 int32_t retrig_volume(int32_t retrig, int32_t volume);
+// FastTracker 2's rules, the last step of a channel's tick before its voice
+// update: a tremor's silence holds until the volume is set again.
+void ft2_hold_tremor(ChannelState& c, const Cell& cell, int32_t volume_before);
 // Waveform value 0..256 at a position -32..31: 0 sine, 1 ramp, 2 and 3 square.
 int32_t wave_value(int32_t waveform, int32_t position);
 

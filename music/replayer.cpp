@@ -85,8 +85,9 @@ void play_channel(ChannelState& c, const Cell& cell, RowState& row) {
     ChannelTick t{cell, sample, ins};
     // 4: what a note delay goes back to.
     Kept kept{c.volume, c.period, c.panning};
-    // 5-6: a tremolo that ends leaves its last offset in the volume.
-    if (cell.effect != fx_tremolo && c.last_effect == fx_tremolo) c.volume += c.volume_offset;
+    // 5-6: a tremolo that ends leaves its last offset in the volume
+    // (FastTracker 2 goes back to the volume without it).
+    if (cell.effect != fx_tremolo && c.last_effect == fx_tremolo && !ft2_rules()) c.volume += c.volume_offset;
     c.last_effect = cell.effect;
     c.volume_offset = 0;
     c.pitch_offset = 0;
@@ -112,6 +113,7 @@ void play_channel(ChannelState& c, const Cell& cell, RowState& row) {
     if (c.released) fade(c, ins);
     // 13-14: the effect, then the voice.
     effect_first(c, t, kept, row);
+    if (ft2_rules()) ft2_hold_tremor(c, cell, kept.volume);
     update_voice(c, sample, ins);
 }
 
@@ -119,6 +121,7 @@ void continue_channel(ChannelState& c, const Cell& cell) {
     const Instrument* ins = channel_instrument(c);
     SampleRecord* sample = channel_sample(c, ins);
     ChannelTick t{cell, sample, ins};
+    int32_t volume_before = c.volume;
     c.volume_offset = 0;
     c.pitch_offset = 0;
     c.flags = 0;
@@ -130,7 +133,14 @@ void continue_channel(ChannelState& c, const Cell& cell) {
     }
     volume_column_other(c, t);
     if (cell.effect <= fx_tremor) effect_other(c, t);
+    if (ft2_rules()) ft2_hold_tremor(c, cell, volume_before);
     update_voice(c, sample, ins);
+}
+
+// FastTracker 2's rules: a global volume change reaches every channel on
+// the tick it happens, also the channels played before the one that made it.
+void refresh_volumes() {
+    for (int32_t k = 0; k < play_channels(); k++) refresh_voice_volume(channels[k]);
 }
 
 // After a row: the row that plays next (next_row / next_order).
@@ -202,13 +212,17 @@ void play_row() {
     PatternView p = current_pattern();
     if (song.row < 0 || song.row >= p.rows) song.row = 0;
     RowState row{false};
+    int32_t global = song.global_volume;
     for (int32_t k = 0; k < play_channels(); k++) play_channel(channels[k], cell_at(p, k), row);
+    if (ft2_rules() && song.global_volume != global) refresh_volumes();
     choose_next_row(p.rows);
 }
 
 void continue_row() {
     PatternView p = current_pattern();
+    int32_t global = song.global_volume;
     for (int32_t k = 0; k < play_channels(); k++) continue_channel(channels[k], cell_at(p, k));
+    if (ft2_rules() && song.global_volume != global) refresh_volumes();
 }
 
 }  // namespace music

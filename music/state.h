@@ -96,6 +96,10 @@ struct ChannelState {
     uint8_t vol_slide_memory;
     uint8_t pan_slide_memory;
     uint8_t retrig_volume, retrig_interval;
+    // FastTracker 2's rules only: the multi retrig's tick counter (it runs
+    // across rows) and the tremor's silence, which holds past its row.
+    uint8_t retrig_count;
+    uint8_t tremor_mute;
     uint8_t porta_speed;
     int8_t vib_pos;
     uint8_t vib_speed, vib_depth;
