@@ -114,10 +114,18 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
         c.flags |= flag_panning;
         break;
     case 0xA:
+        if (ft2_rules()) {
+            c.volume += store(c.fine_vol_up_memory, y);
+            break;
+        }
         if (y != 0) c.fine_vol_memory = int8_t(-y);
         c.volume -= c.fine_vol_memory;
         break;
     case 0xB:
+        if (ft2_rules()) {
+            c.volume -= store(c.fine_vol_down_memory, y);
+            break;
+        }
         if (y != 0) c.fine_vol_memory = int8_t(y);
         c.volume -= c.fine_vol_memory;
         break;
@@ -175,6 +183,8 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
         c.volume = v - 0x10;
         return;
     }
+    // FastTracker 2 slides the volume and the panning only after the first tick.
+    if (ft2_rules() && (v >> 4 == 0x6 || v >> 4 == 0x7 || v >> 4 == 0xD || v >> 4 == 0xE)) return;
     switch (v >> 4) {
     case 0x6: case 0x8: c.volume -= y; break;
     case 0x7: case 0x9: c.volume += y; break;
@@ -216,7 +226,8 @@ void volume_column_other(ChannelState& c, const ChannelTick& t) {
         vibrato_advance(c);
         break;
     case 0xD:
-        pan_left(c, y);
+        // FastTracker 2's slide left by 0 takes the panning to the left end.
+        pan_left(c, ft2_rules() && y == 0 ? 255 : y);
         break;
     case 0xE:
         pan_right(c, y);
@@ -288,7 +299,7 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
             set_bpm(xx);
         break;
     case fx_global_volume: song.global_volume = xx > 64 ? 64 : xx; break;
-    case fx_global_slide: store(song.global_slide_memory, xx); break;
+    case fx_global_slide: store(ft2_rules() ? c.global_slide_memory : song.global_slide_memory, xx); break;
     case fx_envelope_position:
         if (t.instrument && (t.instrument->volume_type & envelope_on)) set_envelope_position(c, t.instrument, xx);
         break;
@@ -367,7 +378,7 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
     case fx_volume_slide: volume_slide(c); break;
     case fx_extended: extended_other(c, t); break;
     case fx_global_slide: {
-        uint8_t m = song.global_slide_memory;
+        uint8_t m = ft2_rules() ? c.global_slide_memory : song.global_slide_memory;
         if (m >> 4) {
             song.global_volume += m >> 4;
             if (song.global_volume > 64) song.global_volume = 64;

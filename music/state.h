@@ -97,9 +97,12 @@ struct ChannelState {
     uint8_t pan_slide_memory;
     uint8_t retrig_volume, retrig_interval;
     // FastTracker 2's rules only: the multi retrig's tick counter (it runs
-    // across rows) and the tremor's silence, which holds past its row.
+    // across rows), the tremor's silence, which holds past its row, and the
+    // memories FastTracker 2 keeps apart (EAx and EBx) or per channel (Hxy).
     uint8_t retrig_count;
     uint8_t tremor_mute;
+    uint8_t fine_vol_up_memory, fine_vol_down_memory;
+    uint8_t global_slide_memory;
     uint8_t porta_speed;
     int8_t vib_pos;
     uint8_t vib_speed, vib_depth;
