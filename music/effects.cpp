@@ -105,7 +105,10 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
         } else {
             if (c.loop_count == 0) c.loop_count = y + 1;
             c.loop_count -= 1;
-            if (c.loop_count != 0) song.next_row = c.loop_row;
+            if (c.loop_count != 0) {
+                song.next_row = c.loop_row;
+                if (ft2_rules()) song.loop_resume_row = c.loop_row;
+            }
         }
         break;
     case 0x7: c.wave_control = uint8_t((c.wave_control & 0x0F) | (y << 4)); break;

@@ -144,20 +144,24 @@ void refresh_volumes() {
 }
 
 // After a row: the row that plays next (next_row / next_order).
+// FastTracker 2's rules: a pattern played off its end after a pattern loop
+// hands its loop row on to the next pattern; any new pattern clears it.
 void choose_next_row(int32_t rows) {
-    int32_t r = song.next_row >= 0 ? song.next_row : song.row + 1;
+    bool chosen = song.next_row >= 0;
+    int32_t r = chosen ? song.next_row : song.row + 1;
     if (r < rows) {
         song.next_row = r;
-        return;
+    } else {
+        song.next_row = ft2_rules() && !chosen ? song.loop_resume_row : 0;
+        int32_t orders = song_orders();
+        if (song.order + 1 < orders)
+            song.next_order = song.order + 1;
+        else if (song.restart < orders)
+            song.next_order = song.restart;
+        else
+            song.next_order = 0;
     }
-    song.next_row = 0;
-    int32_t orders = song_orders();
-    if (song.order + 1 < orders)
-        song.next_order = song.order + 1;
-    else if (song.restart < orders)
-        song.next_order = song.restart;
-    else
-        song.next_order = 0;
+    if (song.next_order >= 0) song.loop_resume_row = 0;
 }
 
 }  // namespace
@@ -184,6 +188,7 @@ void replayer_reset() {
     song.delay_ticks = 0;
     song.next_order = 0;
     song.next_row = 0;
+    song.loop_resume_row = 0;
     song.elapsed_ms = 0;
     song.global_slide_memory = 0;
     song.order = 0;

@@ -42,6 +42,10 @@ struct SongState {
     int32_t delay_ticks;    // extra ticks of the current row (pattern delay)
     int32_t next_order;     // -1: keep
     int32_t next_row;       // -1: none set
+    // FastTracker 2's rules: the row a pattern loop last went back to; the
+    // next pattern reached by playing off the end starts there (0 once a
+    // new pattern has begun).
+    int32_t loop_resume_row;
     int32_t elapsed_ms;
     int32_t channels;       // 0..32
     uint8_t global_slide_memory;
