@@ -139,6 +139,10 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
         c.flags = 0;
         break;
     case 0xE: song.delay_ticks = y * song.speed; break;
+    case 0xC:
+        // FastTracker 2's EC0 cuts on the first tick.
+        if (ft2_rules() && y == 0) c.volume = 0;
+        break;
     case 0x9:
         // FastTracker 2's E90 restarts a note that is already playing.
         if (ft2_rules() && y == 0 && !has_note(t.cell)) ft2_retrigger_note(c, t);
@@ -296,6 +300,7 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
         break;
     case fx_extended: extended_first(c, t, kept); break;
     case fx_speed:
+        if (xx == 0 && ft2_rules()) break;  // FastTracker 2 ignores F00
         if (xx < 32)
             song.speed = xx;
         else
@@ -415,6 +420,17 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
         }
         break;
     case fx_tremor: tremor_step(c); break;
+    case fx_key_off:
+        // FastTracker 2's Kxx releases the note on tick xx (K00 on the first
+        // tick, with the channel steps).
+        if (ft2_rules() && song.tick == xx) {
+            c.released = 1;
+            if (!t.instrument || !(t.instrument->volume_type & envelope_on)) {
+                c.vol_env_value = 0;
+                c.flags |= flag_volume;
+            }
+        }
+        break;
     default: break;
     }
 }

@@ -104,7 +104,9 @@ void play_channel(ChannelState& c, const Cell& cell, RowState& row) {
     if (cell.instrument != 0) apply_instrument_defaults(c, sample);
     volume_column_first(c, t);
     // 10-12: key-off, envelopes, fade-out.
-    if (cell.note >= 97 || cell.effect == fx_key_off) c.released = 1;
+    // (FastTracker 2's Kxx with xx above 0 waits for tick xx: effect_other.)
+    bool key_off = cell.effect == fx_key_off && !(ft2_rules() && cell.parameter != 0);
+    if (cell.note >= 97 || key_off) c.released = 1;
     if (envelope_active(ins, Envelope::volume))
         step_envelope(c, ins, Envelope::volume);
     else if (c.released)
