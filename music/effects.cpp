@@ -271,6 +271,8 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
     case fx_tremolo:
         store(c.trem_speed, x);
         store(c.trem_depth, y);
+        // FastTracker 2 keeps the tremolo on the first tick, where it stands.
+        if (ft2_rules()) tremolo_compute(c);
         break;
     case fx_panning:
         c.panning = xx;

@@ -106,7 +106,7 @@ void vibrato_compute(ChannelState& c) {
 
 void vibrato_advance(ChannelState& c) { c.vib_pos = int8_t(advance(c.vib_pos, c.vib_speed)); }
 
-void tremolo_step(ChannelState& c) {
+void tremolo_compute(ChannelState& c) {
     int32_t waveform = (c.wave_control >> 4) & 3;
     int32_t value;
     if (ft2_rules()) {
@@ -121,8 +121,12 @@ void tremolo_step(ChannelState& c) {
     } else {
         c.volume_offset = -m > -c.volume ? -m : -c.volume;
     }
-    c.trem_pos = int8_t(advance(c.trem_pos, c.trem_speed));
     c.flags |= flag_volume;
+}
+
+void tremolo_step(ChannelState& c) {
+    tremolo_compute(c);
+    c.trem_pos = int8_t(advance(c.trem_pos, c.trem_speed));
 }
 
 void tremor_step(ChannelState& c) {
@@ -147,15 +151,8 @@ void tremor_step(ChannelState& c) {
     c.tremor_count = next > c.tremor_on + c.tremor_off + 1 ? 0 : uint8_t(next);
 }
 
-void ft2_hold_tremor(ChannelState& c, const Cell& cell, int32_t volume_before) {
+void ft2_hold_tremor(ChannelState& c) {
     if (!c.tremor_mute) return;
-    bool set = cell.effect != fx_tremor &&
-               (c.volume != volume_before || cell.instrument != 0 || (cell.volume >= 0x10 && cell.volume <= 0x50) ||
-                cell.effect == fx_volume);
-    if (set) {
-        c.tremor_mute = 0;
-        return;
-    }
     c.volume_offset = -c.volume;
     c.flags |= flag_volume;
 }

@@ -115,7 +115,7 @@ void play_channel(ChannelState& c, const Cell& cell, RowState& row) {
     if (c.released) fade(c, ins);
     // 13-14: the effect, then the voice.
     effect_first(c, t, kept, row);
-    if (ft2_rules()) ft2_hold_tremor(c, cell, kept.volume);
+    if (ft2_rules()) ft2_hold_tremor(c);
     update_voice(c, sample, ins);
 }
 
@@ -123,7 +123,6 @@ void continue_channel(ChannelState& c, const Cell& cell) {
     const Instrument* ins = channel_instrument(c);
     SampleRecord* sample = channel_sample(c, ins);
     ChannelTick t{cell, sample, ins};
-    int32_t volume_before = c.volume;
     c.volume_offset = 0;
     c.pitch_offset = 0;
     c.flags = 0;
@@ -135,7 +134,7 @@ void continue_channel(ChannelState& c, const Cell& cell) {
     }
     volume_column_other(c, t);
     if (cell.effect <= fx_tremor) effect_other(c, t);
-    if (ft2_rules()) ft2_hold_tremor(c, cell, volume_before);
+    if (ft2_rules()) ft2_hold_tremor(c);
     update_voice(c, sample, ins);
 }
 
