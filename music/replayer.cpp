@@ -145,10 +145,14 @@ void refresh_volumes() {
 }
 
 // After a row: the row that plays next (next_row / next_order).
-// FastTracker 2's rules: a pattern played off its end after a pattern loop
-// hands its loop row on to the next pattern; any new pattern clears it.
+// FastTracker 2's rules: a pattern loop that goes back from a row with a
+// pattern delay lands one row after its loop row (a row chosen without a new
+// order can only be the loop's); a pattern played off its end after a
+// pattern loop hands its loop row on to the next pattern; any new pattern
+// clears it.
 void choose_next_row(int32_t rows) {
     bool chosen = song.next_row >= 0;
+    if (chosen && ft2_rules() && song.next_order < 0 && song.delay_ticks > 0) song.next_row += 1;
     int32_t r = chosen ? song.next_row : song.row + 1;
     if (r < rows) {
         song.next_row = r;

@@ -256,9 +256,17 @@ TEST_F(Ft2Effects, PatternLoopRowCarriesIntoTheNextPattern) {
          {0, 1, 2, 3, 4, 2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7, 0}},
         {"a break after the loop", {{2, 0, {0, 0, 0, 0xE, 0x60}}, {4, 0, {0, 0, 0, 0xE, 0x61}}, {5, 0, {0, 0, 0, 0xD, 0x03}}},
          {0, 1, 2, 3, 4, 2, 3, 4, 5, 3, 4, 5, 6, 7, 0}},
+        // With a pattern delay on the row that goes back (EE1: two ticks a
+        // row here), the loop lands one row after its loop row; the next
+        // pattern still starts at the loop row.
+        {"a delay where the loop goes back",
+         {{1, 0, {0, 0, 0, 0xE, 0x60}}, {3, 0, {0, 0, 0, 0xE, 0x61}}, {3, 1, {0, 0, 0, 0xE, 0xE1}}},
+         {0, 1, 2, 3, 3, 2, 3, 3, 4, 5, 6, 7, 1, 2}},
     };
     for (const LoopCase& c : cases) {
-        xmw::Module m = one_channel();
+        int used = 1;
+        for (const Placed& p : c.cells) used = p.channel + 1 > used ? p.channel + 1 : used;
+        xmw::Module m = one_channel(used);
         m.speed = 1;
         m.patterns.resize(2);
         m.patterns[0].rows = m.patterns[1].rows = 8;
