@@ -196,7 +196,10 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
     case 0x6: case 0x8: c.volume -= y; break;
     case 0x7: case 0x9: c.volume += y; break;
     case 0xA: c.vib_speed = y; break;
-    case 0xB: c.vib_depth = y; break;
+    case 0xB:
+        c.vib_depth = y;
+        if (ft2_rules()) vibrato_compute(c);  // FastTracker 2: where it stands, as 4xy does
+        break;
     case 0xC:
         c.panning = y * 16;
         c.flags |= flag_panning;

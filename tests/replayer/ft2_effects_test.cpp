@@ -217,6 +217,10 @@ TEST_F(Ft2Effects, VolumeColumn) {
          {32, 32, 32, 32, 32, 28, 24, 20, 20, 22, 24, 26}},
         {"panning slide", 3, {{0, 0, {49, 1, 0xD4, 0, 0}}, {1, 0, {0, 0, 0xE2, 0, 0}}}, panning,
          {128, 124, 120, 120, 122, 124}},
+        // Bx's vibrato acts on the first tick too, where it stands (position
+        // 8 after row 0's 4 48, depth 8: 45), then moves on.
+        {"vibrato depth on the first tick", 3, {{0, 0, {49, 1, 0, 0x4, 0x48}}, {1, 0, {0, 0, 0xB8, 0, 0}}},
+         pitch_offset, {0, 0, -24, -45, -45, -58}},
         // A left slide by 0 takes the panning to the left end.
         {"left by 0", 3, {{0, 0, {49, 1, 0xD0, 0, 0}}}, panning, {128, 0, 0}},
         {"right by 0", 3, {{0, 0, {49, 1, 0xE0, 0, 0}}}, panning, {128, 128, 128}},
