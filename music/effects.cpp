@@ -61,28 +61,33 @@ void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
 }
 
 // FastTracker 2's rules: the first tick of Rxy. Each nibble is remembered on
-// its own. The counter runs on this tick only when the volume column is empty
-// and the row has no note without an instrument (an instrument byte has just
-// set it to 0); a note on the row is the retrigger of this tick.
+// its own. The counter runs on this tick only when the volume column is
+// empty, and then: beside a note only with an instrument byte (which has just
+// set it to 0; the note is this tick's retrigger), without a note only once
+// an interval was remembered before this row.
 void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
     uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
+    bool going = c.retrig_interval != 0;
     if (x != 0) c.retrig_volume = x;
     if (y != 0) c.retrig_interval = y;
     if (t.cell.volume != 0) return;
     bool note = has_note(t.cell);
-    if (note && t.cell.instrument == 0) return;
+    if (note ? t.cell.instrument == 0 : !going) return;
     ft2_retrig_tick(c, t, !note);
 }
 
 // FastTracker 2's rules: E9x restarts the note with its envelopes, fade-out,
 // auto-vibrato and wave positions, as an instrument byte would, but keeps the
-// channel's volume and panning. The envelopes take their first step at once
-// (this tick's step, taken before the effect, belonged to the old note).
+// channel's volume, its panning and a tremor's silence. The envelopes take
+// their first step at once (this tick's step, taken before the effect,
+// belonged to the old note).
 void ft2_retrigger_note(ChannelState& c, const ChannelTick& t) {
     int32_t volume = c.volume, panning = c.panning;
+    uint8_t mute = c.tremor_mute;
     apply_instrument_defaults(c, t.sample);
     c.volume = volume;
     c.panning = panning;
+    c.tremor_mute = mute;
     if (t.instrument && (t.instrument->volume_type & envelope_on)) step_envelope(c, t.instrument, Envelope::volume);
     if (t.instrument && (t.instrument->panning_type & envelope_on)) step_envelope(c, t.instrument, Envelope::panning);
     c.flags |= flag_trigger | flag_pitch | flag_volume | flag_panning;
@@ -157,9 +162,11 @@ void extended_other(ChannelState& c, const ChannelTick& t) {
     case 0x9:
         if (y != 0 && song.tick % y == 0) {
             if (ft2_rules())
-                ft2_retrigger_note(c, t);
+                ft2_retrigger_note(c, t);  // the multi retrig's counter starts again too
             else
                 c.flags |= flag_trigger | flag_pitch | flag_volume;
+        } else if (ft2_rules()) {
+            c.retrig_count += 1;  // FastTracker 2: E9x's other ticks run the multi retrig's counter
         }
         break;
     case 0xC:
@@ -192,6 +199,9 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
     }
     // FastTracker 2 slides the volume and the panning only after the first tick.
     if (ft2_rules() && (v >> 4 == 0x6 || v >> 4 == 0x7 || v >> 4 == 0xD || v >> 4 == 0xE)) return;
+    // FastTracker 2's fine slides here also set the memories of EBx and EAx.
+    if (ft2_rules() && v >> 4 == 0x8) store(c.fine_vol_down_memory, y);
+    if (ft2_rules() && v >> 4 == 0x9) store(c.fine_vol_up_memory, y);
     switch (v >> 4) {
     case 0x6: case 0x8: c.volume -= y; break;
     case 0x7: case 0x9: c.volume += y; break;

@@ -83,6 +83,15 @@ TEST_F(Ft2Effects, MultiRetrigCountsAcrossRows) {
         {"instrument restarts the count", 4,
          {{0, 0, {49, 1, 0, R, 0x03}}, {1, 0, {0, 0, 0, R, 0}}, {2, 0, {0, 1, 0, R, 0}}, {3, 0, {0, 0, 0, R, 0}}},
          voice_index, {0, 0, 32, 32, 32, 0, 0, 0, 0, 0, 32, 32, 32, 0, 0, 0}},
+        // Without a note, a first tick counts only once an interval was
+        // remembered before the row: R04 from row 1 fires on ticks 7 and 11.
+        {"R starting without a note", 3,
+         {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {0, 0, 0, R, 0x04}}, {2, 0, {0, 0, 0, R, 0}}, {3, 0, {0, 0, 0, R, 0}}},
+         voice_index, {0, 0, 0, 0, 0, 0, 0, 32, 32, 32, 32, 0}},
+        // E9x's other ticks run the same counter: E9F's ticks 4 and 5 count,
+        // so R04 from tick 6 (not counted) fires on 8.
+        {"E9x runs the counter", 3, {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {0, 0, 0, 0xE, 0x9F}}, {2, 0, {0, 0, 0, R, 0x04}}},
+         voice_index, {0, 0, 0, 0, 0, 0, 0, 0, 32}},
         // R00 on a fresh channel retriggers on every tick.
         {"R00", 4, {{0, 0, {49, 1, 0, R, 0}}}, voice_index, {0, 32, 0, 32}},
     };
@@ -201,6 +210,14 @@ TEST_F(Ft2Effects, Memories) {
           {3, 0, {0, 0, 0, 0xE, 0xB0}},
           {4, 0, {0, 0, 0, 0xE, 0xA0}}},
          volume, {36, 36, 34, 34, 38, 38, 36, 36, 40, 40}},
+        // The volume column's fine slides set those memories too (but 80
+        // and 90 do not use them).
+        {"volume column into EA and EB", 2,
+         {{0, 0, {49, 1, 0x84, 0, 0}},
+          {1, 0, {0, 0, 0, 0xE, 0xB0}},
+          {2, 0, {0, 0, 0x80, 0, 0}},
+          {3, 0, {0, 0, 0x92, 0xE, 0xA0}}},
+         volume, {60, 60, 56, 56, 56, 56, 60, 60}},
         // Hxy's memory belongs to the channel: channel 0's H00 slides down
         // by its own 2 after channel 1 slid up.
         {"H per channel", 2,
