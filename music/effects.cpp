@@ -61,8 +61,8 @@ void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
 }
 
 // FastTracker 2's rules: the first tick of Rxy. Each nibble is remembered on
-// its own. The counter runs on this tick only when the volume column is
-// empty, and then: beside a note only with an instrument byte (which has just
+// its own. The counter runs on this tick only when the volume column sets no
+// volume, and then: beside a note only with an instrument byte (which has just
 // set it to 0; the note is this tick's retrigger), without a note only once
 // an interval was remembered before this row.
 void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
@@ -70,7 +70,7 @@ void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
     bool going = c.retrig_interval != 0;
     if (x != 0) c.retrig_volume = x;
     if (y != 0) c.retrig_interval = y;
-    if (t.cell.volume != 0) return;
+    if (t.cell.volume >= 0x10 && t.cell.volume <= 0x50) return;
     bool note = has_note(t.cell);
     if (note ? t.cell.instrument == 0 : !going) return;
     ft2_retrig_tick(c, t, !note);

@@ -100,7 +100,7 @@ TEST_F(Ft2Effects, MultiRetrigCountsAcrossRows) {
 
 TEST_F(Ft2Effects, MultiRetrigVolume) {
     const Case cases[] = {
-        // A volume column byte stops the first tick's count, and its volume
+        // A volume set in the volume column stops the first tick's count, and its volume
         // is taken again at every retrigger of its row: 64 until tick 6,
         // then 48; row 2 sets 32 and its retrigger on tick 10 keeps 32; 16
         // from tick 13.
@@ -114,6 +114,10 @@ TEST_F(Ft2Effects, MultiRetrigVolume) {
         // interval of 3.
         {"nibble memories", 6, {{0, 0, {49, 1, 0, R, 0x51}}, {1, 0, {0, 0, 0, R, 0x03}}, {2, 0, {0, 0, 0, R, 0x90}}},
          volume, {64, 48, 32, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2}},
+        // Any other volume column byte lets it run: R B1 beside a fine slide
+        // down (84) retriggers with +4 on the first tick too.
+        {"volume column fine slide", 2, {{0, 0, {49, 1, 0x30, 0, 0}}, {1, 0, {0, 0, 0, R, 0x01}}, {2, 0, {0, 0, 0x84, R, 0xB1}}},
+         volume, {32, 32, 32, 32, 32, 36}},
         // Volume code 6 scales by 10 / 16.
         {"code 6", 6, {{0, 0, {49, 1, 0, R, 0x61}}, {1, 0, {0, 0, 0, R, 0x02}}}, volume,
          {64, 40, 25, 15, 9, 5, 5, 3, 3, 1, 1, 0}},
