@@ -205,10 +205,14 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
     switch (v >> 4) {
     case 0x6: case 0x8: c.volume -= y; break;
     case 0x7: case 0x9: c.volume += y; break;
-    case 0xA: c.vib_speed = y; break;
+    // FastTracker 2 keeps the speed or depth when the nibble is 0, and its Bx
+    // moves the pitch where the vibrato stands, as 4xy does.
+    case 0xA:
+        if (y != 0 || !ft2_rules()) c.vib_speed = y;
+        break;
     case 0xB:
-        c.vib_depth = y;
-        if (ft2_rules()) vibrato_compute(c);  // FastTracker 2: where it stands, as 4xy does
+        if (y != 0 || !ft2_rules()) c.vib_depth = y;
+        if (ft2_rules()) vibrato_compute(c);
         break;
     case 0xC:
         c.panning = y * 16;
@@ -241,7 +245,9 @@ void volume_column_other(ChannelState& c, const ChannelTick& t) {
         c.flags |= flag_volume;
         break;
     case 0xB:
-        c.vib_depth = y;
+        // FastTracker 2 took the depth on the first tick only (a 4xy of
+        // the same cell may have changed it since).
+        if (!ft2_rules()) c.vib_depth = y;
         vibrato_compute(c);
         vibrato_advance(c);
         break;

@@ -242,6 +242,11 @@ TEST_F(Ft2Effects, VolumeColumn) {
         // 8 after row 0's 4 48, depth 8: 45), then moves on.
         {"vibrato depth on the first tick", 3, {{0, 0, {49, 1, 0, 0x4, 0x48}}, {1, 0, {0, 0, 0xB8, 0, 0}}},
          pitch_offset, {0, 0, -24, -45, -45, -58}},
+        // A0 and B0 keep the speed and the depth; on the other ticks Bx
+        // does not set the depth again (4 F8 of the same cell set 8).
+        {"A0 and B0", 3, {{0, 0, {49, 1, 0, 0x4, 0x48}}, {1, 0, {0, 0, 0xA0, 0, 0}}, {2, 0, {0, 0, 0xB0, 0, 0}}},
+         pitch_offset, {0, 0, -24, 0, 0, 0, -45, -45, -58}},
+        {"Bx beside 4xy", 2, {{0, 0, {49, 1, 0xB5, 0x4, 0xF8}}}, pitch_offset, {0, -63}},
         // A left slide by 0 takes the panning to the left end.
         {"left by 0", 3, {{0, 0, {49, 1, 0xD0, 0, 0}}}, panning, {128, 0, 0}},
         {"right by 0", 3, {{0, 0, {49, 1, 0xE0, 0, 0}}}, panning, {128, 128, 128}},
