@@ -205,14 +205,13 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
     switch (v >> 4) {
     case 0x6: case 0x8: c.volume -= y; break;
     case 0x7: case 0x9: c.volume += y; break;
-    // FastTracker 2 keeps the speed or depth when the nibble is 0, and its Bx
-    // moves the pitch where the vibrato stands, as 4xy does.
+    // FastTracker 2 keeps the speed or depth when the nibble is 0 (and its Bx
+    // moves the pitch on this tick too: effect_first).
     case 0xA:
         if (y != 0 || !ft2_rules()) c.vib_speed = y;
         break;
     case 0xB:
         if (y != 0 || !ft2_rules()) c.vib_depth = y;
-        if (ft2_rules()) vibrato_compute(c);
         break;
     case 0xC:
         c.panning = y * 16;
@@ -360,6 +359,9 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
         break;
     default: break;  // 0 arpeggio, K key off (the channel steps release it), and the unused numbers
     }
+    // FastTracker 2: the volume column's vibrato moves the pitch on the first
+    // tick where it stands, with the waveform and depth the effect left.
+    if (ft2_rules() && (t.cell.volume >> 4) == 0xB) vibrato_compute(c);
 }
 
 void effect_other(ChannelState& c, const ChannelTick& t) {

@@ -247,6 +247,8 @@ TEST_F(Ft2Effects, VolumeColumn) {
         {"A0 and B0", 3, {{0, 0, {49, 1, 0, 0x4, 0x48}}, {1, 0, {0, 0, 0xA0, 0, 0}}, {2, 0, {0, 0, 0xB0, 0, 0}}},
          pitch_offset, {0, 0, -24, 0, 0, 0, -45, -45, -58}},
         {"Bx beside 4xy", 2, {{0, 0, {49, 1, 0xB5, 0x4, 0xF8}}}, pitch_offset, {0, -63}},
+        // Bx's first tick takes the waveform the cell's E4x has just set.
+        {"Bx beside E42", 2, {{0, 0, {49, 1, 0xB8, 0xE, 0x42}}}, pitch_offset, {-63, -63}},
         // A left slide by 0 takes the panning to the left end.
         {"left by 0", 3, {{0, 0, {49, 1, 0xD0, 0, 0}}}, panning, {128, 0, 0}},
         {"right by 0", 3, {{0, 0, {49, 1, 0xE0, 0, 0}}}, panning, {128, 128, 128}},
