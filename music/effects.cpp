@@ -35,6 +35,12 @@ void pan_right(ChannelState& c, int32_t y) {
 
 bool has_note(const Cell& cell) { return cell.note >= 1 && cell.note <= 96; }
 
+// FastTracker 2 keeps the volume within 0..64 after every slide, so one that
+// overshoots does not eat into the next.
+void ft2_limit_volume(ChannelState& c) {
+    if (ft2_rules()) c.volume = c.volume < 0 ? 0 : (c.volume > 64 ? 64 : c.volume);
+}
+
 // FastTracker 2's rules: one tick of the multi retrig's counter. The counter
 // runs on across rows and retriggers when it reaches the interval (an
 // interval of 0 retriggers on every tick). A retrigger changes the volume,
@@ -230,6 +236,7 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
         break;
     default: break;
     }
+    ft2_limit_volume(c);
 }
 
 void volume_column_other(ChannelState& c, const ChannelTick& t) {
@@ -260,6 +267,7 @@ void volume_column_other(ChannelState& c, const ChannelTick& t) {
     case 0xF: tone_porta_step(c); break;
     default: break;
     }
+    ft2_limit_volume(c);
 }
 
 void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowState& row) {
@@ -362,6 +370,7 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
     // FastTracker 2: the volume column's vibrato moves the pitch on the first
     // tick where it stands, with the waveform and depth the effect left.
     if (ft2_rules() && (t.cell.volume >> 4) == 0xB) vibrato_compute(c);
+    ft2_limit_volume(c);
 }
 
 void effect_other(ChannelState& c, const ChannelTick& t) {
@@ -456,6 +465,7 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
         break;
     default: break;
     }
+    ft2_limit_volume(c);
 }
 
 }  // namespace music

@@ -236,6 +236,10 @@ TEST_F(Ft2Effects, VolumeColumn) {
         // The slides act on the other ticks only.
         {"slides", 4, {{0, 0, {49, 1, 0x30, 0, 0}}, {1, 0, {0, 0, 0x64, 0, 0}}, {2, 0, {0, 0, 0x72, 0, 0}}}, volume,
          {32, 32, 32, 32, 32, 28, 24, 20, 20, 22, 24, 26}},
+        // Every slide stops at 0 and 64 at once: the column's -2 from 0
+        // leaves 0, then A70 adds 7.
+        {"slides stop at the ends", 3, {{0, 0, {49, 1, 0x10, 0, 0}}, {1, 0, {0, 0, 0x62, 0xA, 0x70}}}, volume,
+         {0, 0, 0, 0, 7, 12}},
         {"panning slide", 3, {{0, 0, {49, 1, 0xD4, 0, 0}}, {1, 0, {0, 0, 0xE2, 0, 0}}}, panning,
          {128, 124, 120, 120, 122, 124}},
         // Bx's vibrato acts on the first tick too, where it stands (position
