@@ -67,15 +67,17 @@ void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
 }
 
 // FastTracker 2's rules: the first tick of Rxy. Each nibble is remembered on
-// its own. The counter runs on this tick only when the volume column sets no
-// volume, and then: beside a note only with an instrument byte (which has just
-// set it to 0; the note is this tick's retrigger), without a note only once
-// an interval was remembered before this row.
+// its own, and an instrument byte sets the counter back to 0 (a note or an
+// instrument on a row without Rxy leaves it). The counter runs on this tick
+// only when the volume column sets no volume, and then: beside a note only
+// with an instrument byte (the note is this tick's retrigger), without a
+// note only once an interval was remembered before this row.
 void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
     uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
     bool going = c.retrig_interval != 0;
     if (x != 0) c.retrig_volume = x;
     if (y != 0) c.retrig_interval = y;
+    if (t.cell.instrument != 0) c.retrig_count = 0;
     if (t.cell.volume >= 0x10 && t.cell.volume <= 0x50) return;
     bool note = has_note(t.cell);
     if (note ? t.cell.instrument == 0 : !going) return;
@@ -83,10 +85,10 @@ void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
 }
 
 // FastTracker 2's rules: E9x restarts the note with its envelopes, fade-out,
-// auto-vibrato and wave positions, as an instrument byte would, but keeps the
-// channel's volume, its panning and a tremor's silence. The envelopes take
-// their first step at once (this tick's step, taken before the effect,
-// belonged to the old note).
+// auto-vibrato and wave positions, as an instrument byte would, and the multi
+// retrig's counter, but keeps the channel's volume, its panning and a
+// tremor's silence. The envelopes take their first step at once (this tick's
+// step, taken before the effect, belonged to the old note).
 void ft2_retrigger_note(ChannelState& c, const ChannelTick& t) {
     int32_t volume = c.volume, panning = c.panning;
     uint8_t mute = c.tremor_mute;
@@ -94,6 +96,7 @@ void ft2_retrigger_note(ChannelState& c, const ChannelTick& t) {
     c.volume = volume;
     c.panning = panning;
     c.tremor_mute = mute;
+    c.retrig_count = 0;
     if (t.instrument && (t.instrument->volume_type & envelope_on)) step_envelope(c, t.instrument, Envelope::volume);
     if (t.instrument && (t.instrument->panning_type & envelope_on)) step_envelope(c, t.instrument, Envelope::panning);
     c.flags |= flag_trigger | flag_pitch | flag_volume | flag_panning;
@@ -168,7 +171,7 @@ void extended_other(ChannelState& c, const ChannelTick& t) {
     case 0x9:
         if (y != 0 && song.tick % y == 0) {
             if (ft2_rules())
-                ft2_retrigger_note(c, t);  // the multi retrig's counter starts again too
+                ft2_retrigger_note(c, t);
             else
                 c.flags |= flag_trigger | flag_pitch | flag_volume;
         } else if (ft2_rules()) {

@@ -122,7 +122,6 @@ void apply_instrument_defaults(ChannelState& c, const SampleRecord* sample) {
     c.autovib_sweep = c.autovib_pos = 0;
     c.released = c.vol_env_done = c.pan_env_done = 0;
     c.tremor_count = 0;
-    c.retrig_count = 0;
     c.tremor_mute = 0;
     if ((c.wave_control >> 4) < 4) c.trem_pos = 0;
     if ((c.wave_control & 15) < 4) c.vib_pos = 0;

@@ -69,9 +69,9 @@ TEST_F(Ft2Effects, MultiRetrigCountsAcrossRows) {
     // A retrigger moves the channel to the other voice of its pair, so the
     // voice index flips at every trigger.
     const Case cases[] = {
-        // The counter runs on every tick, the first ones included, and only a
-        // note restarts it: R03 at speed 4 fires on ticks 2, 5, 8 (a first
-        // tick without a note) and 11.
+        // The counter runs on every tick of its rows, the first ones
+        // included: R03 at speed 4 fires on ticks 2, 5, 8 (a first tick
+        // without a note) and 11.
         {"R03 across rows", 4, {{0, 0, {49, 1, 0, R, 0x03}}, {1, 0, {0, 0, 0, R, 0}}, {2, 0, {0, 0, 0, R, 0}}},
          voice_index, {0, 0, 32, 32, 32, 0, 0, 0, 32, 32, 32, 0}},
         // A note without an instrument does not count on its tick: the note
@@ -79,7 +79,7 @@ TEST_F(Ft2Effects, MultiRetrigCountsAcrossRows) {
         {"note without instrument", 4,
          {{0, 0, {49, 1, 0, R, 0x03}}, {1, 0, {0, 0, 0, R, 0}}, {2, 0, {49, 0, 0, R, 0}}, {3, 0, {0, 0, 0, R, 0}}},
          voice_index, {0, 0, 32, 32, 32, 0, 0, 0, 32, 0, 0, 0, 32, 32, 32, 0}},
-        // An instrument byte alone sets the counter back to 0: 10 and 13.
+        // An instrument byte beside Rxy sets the counter back to 0: 10 and 13.
         {"instrument restarts the count", 4,
          {{0, 0, {49, 1, 0, R, 0x03}}, {1, 0, {0, 0, 0, R, 0}}, {2, 0, {0, 1, 0, R, 0}}, {3, 0, {0, 0, 0, R, 0}}},
          voice_index, {0, 0, 32, 32, 32, 0, 0, 0, 0, 0, 32, 32, 32, 0, 0, 0}},
@@ -92,6 +92,11 @@ TEST_F(Ft2Effects, MultiRetrigCountsAcrossRows) {
         // so R04 from tick 6 (not counted) fires on 8.
         {"E9x runs the counter", 3, {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {0, 0, 0, 0xE, 0x9F}}, {2, 0, {0, 0, 0, R, 0x04}}},
          voice_index, {0, 0, 0, 0, 0, 0, 0, 0, 32}},
+        // A note and instrument on a row without Rxy leave the counter: R05
+        // fires on 7 (ticks 0, 1, 2, 6, 7 counted).
+        {"note on a row without R", 3,
+         {{0, 0, {49, 1, 0, R, 0x05}}, {1, 0, {49, 1, 0, 0, 0}}, {2, 0, {0, 0, 0, R, 0}}},
+         voice_index, {0, 0, 0, 32, 32, 32, 32, 0, 0}},
         // R00 on a fresh channel retriggers on every tick.
         {"R00", 4, {{0, 0, {49, 1, 0, R, 0}}}, voice_index, {0, 32, 0, 32}},
     };
