@@ -41,20 +41,10 @@ void ft2_limit_volume(ChannelState& c) {
     if (ft2_rules()) c.volume = c.volume < 0 ? 0 : (c.volume > 64 ? 64 : c.volume);
 }
 
-// FastTracker 2's rules: one tick of the multi retrig's counter. The counter
-// runs on across rows and retriggers when it reaches the interval (an
-// interval of 0 retriggers on every tick). A retrigger changes the volume,
+// FastTracker 2's rules: the multi retrig's retrigger. The volume changes,
 // then a volume or panning set by the row's volume column is taken again.
-// With fire false the counter still runs but nothing is retriggered (the
-// row's own note stands in for it).
-void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
-    uint8_t next = uint8_t(c.retrig_count + 1);
-    if (next < c.retrig_interval) {
-        c.retrig_count = next;
-        return;
-    }
+void ft2_retrig_fire(ChannelState& c, const ChannelTick& t) {
     c.retrig_count = 0;
-    if (!fire) return;
     int32_t v = retrig_volume(c.retrig_volume, c.volume);
     c.volume = v < 0 ? 0 : (v > 64 ? 64 : v);
     uint8_t column = t.cell.volume;
@@ -66,12 +56,28 @@ void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
     c.flags |= flag_trigger | flag_volume;
 }
 
+// FastTracker 2's rules: one tick of the multi retrig's counter, which runs
+// on across rows and retriggers when it reaches the interval (an interval of
+// 0 retriggers on every tick). With fire false the counter still runs but
+// nothing is retriggered (the row's own note stands in for it).
+void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
+    uint8_t next = uint8_t(c.retrig_count + 1);
+    if (next < c.retrig_interval) {
+        c.retrig_count = next;
+        return;
+    }
+    c.retrig_count = 0;
+    if (fire) ft2_retrig_fire(c, t);
+}
+
 // FastTracker 2's rules: the first tick of Rxy. Each nibble is remembered on
 // its own, and an instrument byte sets the counter back to 0 (a note or an
-// instrument on a row without Rxy leaves it). The counter runs on this tick
-// only when the volume column sets no volume, and then: beside a note only
-// with an instrument byte (the note is this tick's retrigger), without a
-// note only once an interval was remembered before this row.
+// instrument on a row without Rxy leaves it). Nothing more happens when the
+// volume column sets a volume or beside a note without an instrument. Beside
+// a note with an instrument the counter runs (the note is this tick's
+// retrigger). Without a note it runs once an interval was remembered before
+// this row; before that, it retriggers only if it already stands at the
+// interval (E9x's ticks may have run it), without counting this tick.
 void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
     uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
     bool going = c.retrig_interval != 0;
@@ -80,8 +86,13 @@ void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
     if (t.cell.instrument != 0) c.retrig_count = 0;
     if (t.cell.volume >= 0x10 && t.cell.volume <= 0x50) return;
     bool note = has_note(t.cell);
-    if (note ? t.cell.instrument == 0 : !going) return;
-    ft2_retrig_tick(c, t, !note);
+    if (note) {
+        if (t.cell.instrument != 0) ft2_retrig_tick(c, t, false);
+    } else if (going) {
+        ft2_retrig_tick(c, t, true);
+    } else if (c.retrig_count >= c.retrig_interval) {
+        ft2_retrig_fire(c, t);
+    }
 }
 
 // FastTracker 2's rules: E9x restarts the note with its envelopes, fade-out,

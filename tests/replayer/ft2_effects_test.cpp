@@ -89,9 +89,13 @@ TEST_F(Ft2Effects, MultiRetrigCountsAcrossRows) {
          {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {0, 0, 0, R, 0x04}}, {2, 0, {0, 0, 0, R, 0}}, {3, 0, {0, 0, 0, R, 0}}},
          voice_index, {0, 0, 0, 0, 0, 0, 0, 32, 32, 32, 32, 0}},
         // E9x's other ticks run the same counter: E9F's ticks 4 and 5 count,
-        // so R04 from tick 6 (not counted) fires on 8.
+        // so R04 from tick 6 (not counted) fires on 8; R02 after E90 finds
+        // the counter at its interval already and fires on tick 6 itself.
         {"E9x runs the counter", 3, {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {0, 0, 0, 0xE, 0x9F}}, {2, 0, {0, 0, 0, R, 0x04}}},
          voice_index, {0, 0, 0, 0, 0, 0, 0, 0, 32}},
+        {"R02 after E90", 3,
+         {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {0, 0, 0, 0xE, 0x90}}, {2, 0, {0, 0, 0, R, 0x02}}, {3, 0, {0, 0, 0, R, 0}}},
+         voice_index, {0, 0, 0, 32, 32, 32, 0, 0, 32, 32, 0}},
         // A note and instrument on a row without Rxy leave the counter: R05
         // fires on 7 (ticks 0, 1, 2, 6, 7 counted).
         {"note on a row without R", 3,
