@@ -8,6 +8,12 @@
 // the other-tick actions run with the flags cleared except for what the
 // envelopes and the fade-out set. Tick numbers are song.tick: 1, 2, ... on
 // the other ticks, counting on through a pattern delay.
+//
+// Under FastTracker 2's rules (ft2_rules()) a few actions differ, each at its
+// own place: the multi retrig keeps a counter across rows and E9x restarts
+// envelopes; the volume column's slides wait for the second tick; EAx, EBx
+// and Hxy keep their own memories; every volume slide stops at 0 and 64;
+// Kxx waits for its tick, EC0 cuts at once and F00 is ignored.
 #include "music/effects.h"
 #include "music/periods.h"
 #include "music/replayer.h"

@@ -11,6 +11,11 @@
 // period change of at most 120 (about two semitones). Tremolo: magnitude
 // (depth x value) >> 6, at most 60, so depth 15 swings nearly the whole
 // volume range; the offset is then kept within 0..64 of the volume.
+//
+// Under FastTracker 2's rules the waveforms are its own (ft2_wave_value), the
+// vibrato's magnitude keeps its low bits, the tremolo's ramp turns over with
+// the vibrato's half cycle, and the tremor counts in its own way and leaves
+// its silence standing (ft2_hold_tremor).
 #include <cmath>
 #include <numbers>
 
