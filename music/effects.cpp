@@ -82,8 +82,8 @@ void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
 // volume column sets a volume or beside a note without an instrument. Beside
 // a note with an instrument the counter runs (the note is this tick's
 // retrigger). Without a note it runs once an interval was remembered before
-// this row; before that, it retriggers only if it already stands at the
-// interval (E9x's ticks may have run it), without counting this tick.
+// this row or while it stands above 0 (E9x's ticks leave it at 1); from 0
+// with nothing remembered, only an interval of 0 retriggers.
 void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
     uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
     bool going = c.retrig_interval != 0;
@@ -94,9 +94,9 @@ void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
     bool note = has_note(t.cell);
     if (note) {
         if (t.cell.instrument != 0) ft2_retrig_tick(c, t, false);
-    } else if (going) {
+    } else if (going || c.retrig_count != 0) {
         ft2_retrig_tick(c, t, true);
-    } else if (c.retrig_count >= c.retrig_interval) {
+    } else if (c.retrig_interval == 0) {
         ft2_retrig_fire(c, t);
     }
 }
@@ -192,7 +192,7 @@ void extended_other(ChannelState& c, const ChannelTick& t) {
             else
                 c.flags |= flag_trigger | flag_pitch | flag_volume;
         } else if (ft2_rules()) {
-            c.retrig_count += 1;  // FastTracker 2: E9x's other ticks run the multi retrig's counter
+            c.retrig_count = 1;  // FastTracker 2: E9x's other ticks leave the multi retrig's counter at 1
         }
         break;
     case 0xC:

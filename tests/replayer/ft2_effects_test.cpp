@@ -88,9 +88,8 @@ TEST_F(Ft2Effects, MultiRetrigCountsAcrossRows) {
         {"R starting without a note", 3,
          {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {0, 0, 0, R, 0x04}}, {2, 0, {0, 0, 0, R, 0}}, {3, 0, {0, 0, 0, R, 0}}},
          voice_index, {0, 0, 0, 0, 0, 0, 0, 32, 32, 32, 32, 0}},
-        // E9x's other ticks run the same counter: E9F's ticks 4 and 5 count,
-        // so R04 from tick 6 (not counted) fires on 8; R02 after E90 finds
-        // the counter at its interval already and fires on tick 6 itself.
+        // E9x's other ticks leave the same counter at 1, so R04 from tick 6
+        // (now counted) fires on 8, and R02 after E90 on tick 6 itself.
         {"E9x runs the counter", 3, {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {0, 0, 0, 0xE, 0x9F}}, {2, 0, {0, 0, 0, R, 0x04}}},
          voice_index, {0, 0, 0, 0, 0, 0, 0, 0, 32}},
         {"R02 after E90", 3,
