@@ -103,15 +103,16 @@ void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
 
 // FastTracker 2's rules: E9x restarts the note with its envelopes, fade-out,
 // auto-vibrato and wave positions, as an instrument byte would, and the multi
-// retrig's counter, but keeps the channel's volume, its panning and a
-// tremor's silence. The envelopes take their first step at once (this tick's
-// step, taken before the effect, belonged to the old note).
+// retrig's counter, but keeps the channel's volume, its panning and the
+// tremor's count and silence. The envelopes take their first step at once
+// (this tick's step, taken before the effect, belonged to the old note).
 void ft2_retrigger_note(ChannelState& c, const ChannelTick& t) {
     int32_t volume = c.volume, panning = c.panning;
-    uint8_t mute = c.tremor_mute;
+    uint8_t tremor = c.tremor_count, mute = c.tremor_mute;
     apply_instrument_defaults(c, t.sample);
     c.volume = volume;
     c.panning = panning;
+    c.tremor_count = tremor;
     c.tremor_mute = mute;
     c.retrig_count = 0;
     if (t.instrument && (t.instrument->volume_type & envelope_on)) step_envelope(c, t.instrument, Envelope::volume);
