@@ -47,10 +47,14 @@ void ft2_limit_volume(ChannelState& c) {
     if (ft2_rules()) c.volume = c.volume < 0 ? 0 : (c.volume > 64 ? 64 : c.volume);
 }
 
-// FastTracker 2's rules: the multi retrig's retrigger. The volume changes,
-// then a volume or panning set by the row's volume column is taken again.
+// FastTracker 2's rules: the multi retrig's retrigger. The vibrato and
+// tremolo start their cycles again (unless their control says otherwise, as
+// at a note), the volume changes, then a volume or panning set by the row's
+// volume column is taken again.
 void ft2_retrig_fire(ChannelState& c, const ChannelTick& t) {
     c.retrig_count = 0;
+    if ((c.wave_control & 15) < 4) c.vib_pos = 0;
+    if ((c.wave_control >> 4) < 4) c.trem_pos = 0;
     int32_t v = retrig_volume(c.retrig_volume, c.volume);
     c.volume = v < 0 ? 0 : (v > 64 ? 64 : v);
     uint8_t column = t.cell.volume;

@@ -121,6 +121,7 @@ void tremolo_compute(ChannelState& c) {
         value = wave_value(waveform, c.trem_pos);
     }
     int32_t m = (c.trem_depth * value) >> 6;
+    if (ft2_rules() && c.volume == 0) m = 0;  // FastTracker 2: a channel at volume 0 stays silent
     if (c.trem_pos >= 0) {
         c.volume_offset = m < 64 - c.volume ? m : 64 - c.volume;
     } else {

@@ -205,6 +205,16 @@ TEST_F(Ft2Effects, VibratoAndTremoloWaveforms) {
          {0, 0, 4, 8, 12, 16, 20, 24, 28, 0, -4}, nullptr, ramp_tremolo},
         {"tremolo ramp, vibrato in its second half", 4, {{0, 0, {49, 1, 0x20, 0x7, 0x48}}}, volume_offset,
          {31, 31, 27, 23}, nullptr, ramp_tremolo_vibrato_second_half},
+        // A channel at volume 0 stays silent under the tremolo (1 does not),
+        // while the tremolo moves on: from volume 16 on row 1 it stands at 16.
+        {"tremolo on volume 0", 3, {{0, 0, {49, 1, 0x10, 0x7, 0x88}}, {1, 0, {0, 0, 0x20, 0x7, 0}}}, volume_offset,
+         {0, 0, 0, 31, 31, 22}},
+        {"tremolo on volume 1", 4, {{0, 0, {49, 1, 0x11, 0x7, 0x88}}}, volume_offset, {0, 0, 22, 31}},
+        // A multi retrig's retrigger starts the tremolo's cycle again (R82
+        // fires on tick 5).
+        {"tremolo after a retrigger", 3,
+         {{0, 0, {49, 1, 0x20, 0x7, 0x88}}, {1, 0, {0, 0, 0, R, 0x82}}, {2, 0, {0, 0, 0, 0x7, 0}}}, volume_offset,
+         {0, 0, 22, 0, 0, 0, 0, 0, 22}},
         // The tremolo's offset goes with its row.
         {"tremolo ends", 5, {{0, 0, {49, 1, 0x30, 0, 0}}, {1, 0, {0, 0, 0, 0x7, 0x48}}, {2, 0, {0, 0, 0, 0, 0}}},
          heard_volume, {32, 32, 32, 32, 32, 32, 32, 44, 54, 61, 32, 32}},
