@@ -7,7 +7,7 @@
 //     page text's edges are at most one blended pixel wide (scaled by area:
 //     no column or row dropped); the question's buttons are big enough for a
 //     finger, and a tap answers;
-//   - a tap on menu row 3 shows page 3; a finger dragged up the pane moves
+//   - a tap on menu row 2 shows page 2; a finger dragged up the pane moves
 //     the text up with it; a flick glides on beyond the finger and then
 //     stops; a finger held on the up arrow scrolls; a tap on the quit mark
 //     closes the issue;
@@ -169,11 +169,11 @@ function measureView() {
     await page.keyboard.press("Escape");
     await page.waitForFunction(() => QuillonWeb.frames > 20, null, { timeout: 10000 });
     const first = await page.evaluate(() => Module._quillon_page_row(0));
-    const [mx, my] = await pointOf(page, 680, 37);  // menu row 3
+    const [mx, my] = await pointOf(page, 680, 25);  // menu row 2, a long page
     await touch(cdp, page, [["touchStart", mx, my, 100], ["touchEnd", 0, 0, 0]]);
     await settle(page, 5);
-    const rows3 = await page.evaluate(() => [Module._quillon_page_row(0), Module._quillon_page_rows()]);
-    check(rows3[0] !== first && rows3[1] > 100, "a tap on menu row 3 shows page 3", `${rows3[1]} rows`);
+    const rows2 = await page.evaluate(() => [Module._quillon_page_row(0), Module._quillon_page_rows()]);
+    check(rows2[0] !== first && rows2[1] > 100, "a tap on menu row 2 shows page 2", `${rows2[1]} rows`);
 
     const box = await page.locator("#screen").boundingBox();
     const perFrame = box.height / H;  // points a frame pixel
@@ -185,18 +185,18 @@ function measureView() {
     await touch(cdp, page, drag);
     await settle(page, 20);
     let moved = (await scroll(page)) - at;
-    check(Math.abs(moved - 120) <= 14, "a finger dragged 120 frame pixels up the pane moves the text with it", `${moved}`);
+    check(Math.abs(moved - 120) <= 7, "a finger dragged 120 frame pixels up the pane moves the text with it", `${moved}`);
 
     at = await scroll(page);
     const flick = [["touchStart", px, py, 16]];
-    for (let i = 1; i <= 4; i++) flick.push(["touchMove", px, py - 15 * i * perFrame, 16]);
+    for (let i = 1; i <= 4; i++) flick.push(["touchMove", px, py - 25 * i * perFrame, 4]);
     flick.push(["touchEnd", 0, 0, 0]);
     await touch(cdp, page, flick);
     await settle(page, 60);
     const glided = (await scroll(page)) - at;
     await settle(page, 20);
     const still = (await scroll(page)) - at;
-    check(glided >= 70 && still === glided, "a flick of 60 frame pixels glides on and stops", `${glided}, then ${still}`);
+    check(glided >= 110 && still === glided, "a flick of 100 frame pixels glides on and stops", `${glided}, then ${still}`);
 
     at = await scroll(page);
     const [ax, ay] = await pointOf(page, 747, 190);  // the up arrow
@@ -228,8 +228,9 @@ function measureView() {
     const names = buttons.map(named);
     check(names.length === 11 && names[0] === "F1 INSTRUCTIONS" && names[2] === "F3 MONTHLY CHART" &&
           names[10] === "F11 MUSIC ON / OFF", "the menu is eleven buttons named as on screen", names.join(", "));
-    const list = nodes.find((n) => n.role && n.role.value === "list");
-    check(!!list && list.childIds.length === 11, "the buttons are a list of eleven");
+    const items = nodes.filter((n) => n.role && n.role.value === "listitem");
+    check(nodes.some((n) => n.role && n.role.value === "list") && items.length === 11, "the buttons are a list of eleven",
+          `${items.length} items`);
     const region = () => nodes.find((n) => named(n) === "Page text");
     let r = region();
     const live = r && (r.properties || []).find((p) => p.name === "live");

@@ -316,12 +316,15 @@ var QuillonWeb = (function () {
   // The text pane and the scroll arrows above its right end, in frame pixels.
   var PANE = { left: 44, top: 185, right: 762, bottom: 579 };
   var ARROWS = { left: 712, top: 182, right: 756, bottom: 198 };
-  var MAX_SPEED = 7;
-  var finger = { id: null, drag: false, y: 0, trail: [] };
+  var MAX_SPEED = 7, FLICK_MS = 250;
+  // up: a lift held back until the program has seen the press (a tap shorter
+  // than a frame would otherwise press nothing).
+  var finger = { id: null, drag: false, y: 0, trail: [], downFrame: 0, up: null };
   // pending: frame pixels the text still has to move (negative: up);
   // speed: the program's scroll speed as the held keys make it; held: the
-  // key held for it ("UP", "DOWN" or null).
-  var glide = { pending: 0, speed: 0, held: null };
+  // key held for it ("UP", "DOWN" or null); last: the direction of the last
+  // step (-1 up, 1 down).
+  var glide = { pending: 0, speed: 0, held: null, last: 0 };
   q.glide = glide;
 
   function inside(p, r) { return p[0] >= r.left && p[0] < r.right && p[1] >= r.top && p[1] < r.bottom; }
@@ -335,20 +338,26 @@ var QuillonWeb = (function () {
 
   // Once a frame: hold Up or Down while the text has far enough to go for
   // the next frame's step, as the program takes it (the speed grows by one a
-  // frame to 7 while a key is held and falls back by one a frame when none is).
+  // frame to 7 while a key is held and falls back by one a frame when none
+  // is, and the text moves only with a key held). A step taken whole may go
+  // past the finger; the next move of the finger takes that back, and once the
+  // finger is off the pane what is left of it is dropped, so the text never
+  // turns back on its own.
   function steer() {
-    var g = glide, dir = g.pending < 0 ? -1 : g.pending > 0 ? 1 : 0;
+    if (finger.up && q.frames > finger.downFrame + 1) { events.push(finger.up); finger.up = null; }
+    var g = glide, dir = Math.sign(g.pending);
+    if (dir && dir === -g.last && !(finger.id !== null && finger.drag)) { g.pending = 0; dir = 0; }
     var next = dir ? Math.max(-MAX_SPEED, Math.min(MAX_SPEED, g.speed + dir)) : 0;
     var step = next * dir > 0 ? Math.abs(next) : 0;
-    if (dir && 2 * Math.abs(g.pending) >= Math.max(step, 1)) {
+    if (step > 0 && 2 * Math.abs(g.pending) >= step) {
       hold(dir < 0 ? "UP" : "DOWN");
       g.speed = next;
-      g.pending -= dir * Math.min(step, Math.abs(g.pending));
-      if (step === 0 && Math.abs(g.pending) < 1) g.pending = 0;
+      g.pending -= dir * step;
+      g.last = dir;
     } else {
       hold(null);
       g.speed -= Math.sign(g.speed);
-      if (Math.abs(g.pending) < 1) g.pending = 0;
+      if (Math.abs(g.pending) < 0.5) g.pending = 0;
     }
   }
 
@@ -369,6 +378,9 @@ var QuillonWeb = (function () {
       finger.y = t.clientY;
       finger.trail = [[e.timeStamp, t.clientY]];
     } else {
+      if (finger.up) events.push(finger.up);
+      finger.up = null;
+      finger.downFrame = q.frames;
       events.push(["WM_MOUSEMOVE", 0, p[0], p[1]], ["WM_LBUTTONDOWN", 0, p[0], p[1]]);
     }
     if (q.context && q.context.state === "suspended") q.context.resume();
@@ -389,7 +401,7 @@ var QuillonWeb = (function () {
       glide.pending += (t.clientY - finger.y) * H / (r.height || H);
       finger.y = t.clientY;
       finger.trail.push([e.timeStamp, t.clientY]);
-      while (finger.trail.length > 2 && e.timeStamp - finger.trail[0][0] > 100) finger.trail.shift();
+      while (finger.trail.length > 1 && e.timeStamp - finger.trail[0][0] > FLICK_MS) finger.trail.shift();
     } else {
       var p = framePoint(t);
       events.push(["WM_MOUSEMOVE", 0, p[0], p[1]]);
@@ -401,16 +413,20 @@ var QuillonWeb = (function () {
     var t = ours(e);
     if (!t) return;
     if (finger.drag) {
-      // The finger's speed over its last 100 ms, in frame pixels a frame.
-      var first = finger.trail[0], r = canvas.getBoundingClientRect();
-      var ms = e.timeStamp - first[0];
-      if (ms > 0 && ms <= 150 && e.type === "touchend") {
+      // The finger's speed over its last moves (FLICK_MS), in frame pixels a
+      // frame; a finger that rested longer than that lifts without a flick.
+      var first = null, r = canvas.getBoundingClientRect();
+      for (var i = 0; i < finger.trail.length && !first; i++)
+        if (e.timeStamp - finger.trail[i][0] <= FLICK_MS) first = finger.trail[i];
+      var ms = first ? e.timeStamp - first[0] : 0;
+      if (ms > 0 && e.type === "touchend") {
         var speed = (t.clientY - first[1]) * H / (r.height || H) * (1000 / 60) / ms;
         glide.pending += glideDistance(speed);
       }
     } else {
       var p = framePoint(t);
-      events.push(["WM_LBUTTONUP", 0, p[0], p[1]]);
+      finger.up = ["WM_LBUTTONUP", 0, p[0], p[1]];
+      if (q.frames > finger.downFrame + 1) { events.push(finger.up); finger.up = null; }
     }
     finger.id = null;
   }
