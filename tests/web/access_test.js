@@ -188,15 +188,27 @@ function measureView() {
     check(Math.abs(moved - 120) <= 7, "a finger dragged 120 frame pixels up the pane moves the text with it", `${moved}`);
 
     at = await scroll(page);
-    const flick = [["touchStart", px, py, 16]];
-    for (let i = 1; i <= 4; i++) flick.push(["touchMove", px, py - 25 * i * perFrame, 4]);
-    flick.push(["touchEnd", 0, 0, 0]);
-    await touch(cdp, page, flick);
+    // The flick's moves come from the page itself, one a frame: over the
+    // protocol each would take as long as the machine's load makes it.
+    await page.evaluate(async ([x, y, step]) => {
+      const c = document.getElementById("screen");
+      const send = (type, dy) => {
+        const t = new Touch({ identifier: 7, target: c, clientX: x, clientY: y - dy });
+        c.dispatchEvent(new TouchEvent(type, { cancelable: true, bubbles: true, touches: type === "touchend" ? [] : [t],
+                                               targetTouches: type === "touchend" ? [] : [t], changedTouches: [t] }));
+      };
+      send("touchstart", 0);
+      for (let i = 1; i <= 4; i++) {
+        await new Promise((r) => setTimeout(r, 16));
+        send("touchmove", step * i);
+      }
+      send("touchend", step * 4);
+    }, [px, py, 25 * perFrame]);
     await settle(page, 60);
     const glided = (await scroll(page)) - at;
     await settle(page, 20);
     const still = (await scroll(page)) - at;
-    check(glided >= 110 && still === glided, "a flick of 100 frame pixels glides on and stops", `${glided}, then ${still}`);
+    check(glided >= 112 && still === glided, "a flick of 100 frame pixels glides on and stops", `${glided}, then ${still}`);
 
     at = await scroll(page);
     const [ax, ay] = await pointOf(page, 747, 190);  // the up arrow
