@@ -209,6 +209,11 @@ function measureView() {
     await settle(page, 20);
     const still = (await scroll(page)) - at;
     check(glided >= 112 && still === glided, "a flick of 100 frame pixels glides on and stops", `${glided}, then ${still}`);
+    // The view is redrawn only where the frame changed: after all that
+    // scrolling it must still be the frame's picture.
+    const after = await page.evaluate(measureView);
+    check(after.misplaced <= after.flat / 1000 && after.edges > 1000 && after.wide <= after.edges / 10,
+          "after scrolling the view still shows the frame", `${after.misplaced} of ${after.flat} flat pixels off`);
 
     at = await scroll(page);
     const [ax, ay] = await pointOf(page, 747, 190);  // the up arrow

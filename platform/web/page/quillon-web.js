@@ -132,32 +132,61 @@ var QuillonWeb = (function () {
     var p = place(Math.floor(w * dpr), Math.floor(h * dpr));
     if (view.width !== p.w || view.height !== p.h) { view.width = p.w; view.height = p.h; }
     factor = p.factor;
+    whole = true;
     $("frame").style.width = view.style.width = p.w / dpr + "px";
     $("frame").style.height = view.style.height = p.h / dpr + "px";
     paint();
   }
 
-  // #screen onto #view, by area.
-  function paint() {
+  // #screen onto #view, by area: only the band of rows that changed since
+  // the last frame (rows top to bottom - 1 of the frame; all of it after a
+  // resize), drawn with the same mapping as the whole picture, so the view is
+  // the same as if it were drawn whole.
+  var lastFrame = null, whole = true;
+  function paint(top, bottom) {
     if (!viewCtx || canvas.hidden) return;
-    var vw = view.width, vh = view.height, sw = W * factor, sh = H * factor;
+    if (whole || top === undefined) { top = 0; bottom = H; whole = false; }
+    if (top >= bottom) return;
+    top = Math.max(0, top - 1);
+    bottom = Math.min(H, bottom + 1);
+    var vw = view.width, vh = view.height, sw = W * factor, sh = H * factor, rows = bottom - top;
     if (vw === sw && vh === sh) {
       viewCtx.imageSmoothingEnabled = false;
-      viewCtx.drawImage(canvas, 0, 0, vw, vh);
+      viewCtx.drawImage(canvas, 0, top, W, rows, 0, top * factor, vw, rows * factor);
       return;
     }
     var from = canvas;
     if (factor > 1) {
       if (!stage) { stage = document.createElement("canvas"); stageCtx = stage.getContext("2d"); }
-      if (stage.width !== sw || stage.height !== sh) { stage.width = sw; stage.height = sh; }
+      if (stage.width !== sw || stage.height !== sh) { stage.width = sw; stage.height = sh; top = 0; rows = H; bottom = H; }
       stageCtx.imageSmoothingEnabled = false;
-      stageCtx.drawImage(canvas, 0, 0, sw, sh);
+      stageCtx.drawImage(canvas, 0, top, W, rows, 0, top * factor, sw, rows * factor);
       from = stage;
     }
+    var vy0 = Math.max(0, Math.floor((top * vh) / H) - 1), vy1 = Math.min(vh, Math.ceil((bottom * vh) / H) + 1);
     viewCtx.imageSmoothingEnabled = true;
     // Below half size a plain linear reduction would skip pixels.
     viewCtx.imageSmoothingQuality = vw * 2 < sw ? "high" : "low";
-    viewCtx.drawImage(from, 0, 0, vw, vh);
+    var fh = from.height;
+    viewCtx.drawImage(from, 0, (vy0 * fh) / vh, from.width, ((vy1 - vy0) * fh) / vh, 0, vy0, vw, vy1 - vy0);
+  }
+
+  // The rows of the frame at ptr that differ from the last one, [top, bottom).
+  function changedRows(ptr) {
+    var now = new Uint32Array(HEAPU8.buffer, ptr, W * H);
+    if (!lastFrame) { lastFrame = new Uint32Array(W * H); lastFrame.set(now); return [0, H]; }
+    var top = 0, bottom = H, i;
+    for (; top < H; top++) {
+      for (i = top * W; i < top * W + W && now[i] === lastFrame[i]; i++);
+      if (i < top * W + W) break;
+    }
+    if (top === H) return [0, 0];
+    for (; bottom > top; bottom--) {
+      for (i = (bottom - 1) * W; i < bottom * W && now[i] === lastFrame[i]; i++);
+      if (i < bottom * W) break;
+    }
+    lastFrame.set(now.subarray(top * W, bottom * W), top * W);
+    return [top, bottom];
   }
 
   q.hasCanvas = function () {
@@ -176,6 +205,7 @@ var QuillonWeb = (function () {
   q.showCanvas = function (show) {
     if (canvas) canvas.hidden = !show;
     if (view) view.hidden = !show;
+    whole = true;
     fit();
   };
 
@@ -191,8 +221,9 @@ var QuillonWeb = (function () {
       imageBuffer = HEAPU8.buffer;
       imagePtr = ptr;
     }
+    var band = changedRows(ptr);
     ctx2d.putImageData(image, 0, 0);
-    paint();
+    paint(band[0], band[1]);
     q.frames++;
     steer();
     readPage();
