@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "music/format.h"
 #include "music/mixer_loops.h"
 #include "music/mixer_wide.h"
 #include "platform/cpu.h"
@@ -124,6 +125,40 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
     if (n > 0) mix_plain_scalar(s, position, delta, out, n, left, right);
 }
 
+__attribute__((target("avx2"))) void ramp_gains_avx2(float* g, int32_t n, float& left, float& right, float left_step,
+                                                     float right_step) {
+    float l = left, r = right;
+    const __m256 frame = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3);
+    for (int32_t k = 0; k < n;) {
+        float left_by, right_by;
+        const int32_t left_run = ramp_run(l, left_step, n - k, &left_by);
+        const int32_t right_run = left_run ? ramp_run(r, right_step, n - k, &right_by) : 0;
+        if (right_run == 0) {
+            g[2 * k] = l;
+            g[2 * k + 1] = r;
+            l += left_step;
+            r += right_step;
+            ++k;
+            continue;
+        }
+        // m frames of base + j x by, four frames a store (the last store may
+        // reach past them, into frames that are written again after).
+        const int32_t m = std::min(left_run, right_run);
+        const __m256 base = _mm256_setr_ps(l, r, l, r, l, r, l, r);
+        const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
+        __m256 j = frame;
+        for (int32_t f = 0; f < m; f += 4) {
+            _mm256_storeu_ps(g + 2 * (k + f), _mm256_add_ps(base, _mm256_mul_ps(j, by)));
+            j = _mm256_add_ps(j, _mm256_set1_ps(4.0f));
+        }
+        l += float(m) * left_by;
+        r += float(m) * right_by;
+        k += m;
+    }
+    left = l;
+    right = r;
+}
+
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
                                                    float* out, int32_t n, float& left, float& right, float left_step,
                                                    float right_step) {
@@ -132,18 +167,14 @@ __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t len
         out += 2;
         --n;
         Wide w = wide_start(position, stride_of(delta), length);
+        // The gains of every whole turn first, then the turns.
+        const int32_t wide_frames = n & ~7;
+        alignas(32) float gains[2 * block_frames + 8];
         float l = left, r = right;
-        alignas(32) float gains[16];
-        for (; n >= 8; n -= 8, out += 16) {
-            // The gains go on frame by frame, as in the scalar loop.
-            for (int k = 0; k < 8; ++k) {
-                gains[2 * k] = l;
-                gains[2 * k + 1] = r;
-                l += left_step;
-                r += right_step;
-            }
-            wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
-        }
+        ramp_gains_avx2(gains, wide_frames, l, r, left_step, right_step);
+        for (int32_t k = 0; k < wide_frames; k += 8, out += 16)
+            wide_add(out, wide_values(s, w), _mm256_load_ps(gains + 2 * k), _mm256_load_ps(gains + 2 * k + 8));
+        n -= wide_frames;
         left = l;
         right = r;
         position = w.p;
