@@ -25,6 +25,11 @@ const uint8_t* offline_block() {
     return stream.wave_buffer + size_t(block) * block_bytes;
 }
 
+void offline_block_peaks(int32_t* left, int32_t* right) {
+    *left = stream.peak_left;
+    *right = stream.peak_right;
+}
+
 void offline_stop() { player_stop(); }
 
 }  // namespace music

@@ -24,6 +24,9 @@ int32_t offline_start(const void* data, int32_t size, int32_t kind);
 // offline_start, after offline_stop or a failed start, while the streaming
 // player plays).
 const uint8_t* offline_block();
+// The largest absolute output sample of each side (0..32768) in the block
+// offline_block returned last.
+void offline_block_peaks(int32_t* left, int32_t* right);
 // Releases the module; offline_block refuses from here on.
 void offline_stop();
 

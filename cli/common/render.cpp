@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "music/offline.h"
 #include "music/player.h"
+#include "music/state.h"
 #include "cli/common/wav.h"
 
 namespace cli {
@@ -64,19 +66,42 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
         return 0;
     }
     out->title = module_title_shown(music::player_get_title());
+    // The blocks follow one another in the player's ring, so they are written
+    // in runs straight from it: a run ends where the ring wraps, before its
+    // first block is rendered over, and at the end.
     int32_t peak_l = 0, peak_r = 0;
+    const uint8_t* run = nullptr;
+    size_t run_bytes = 0;
     for (int64_t left = out->plan.frames; left > 0 && !w.error;) {
         const uint8_t* b = music::offline_block();
         const int32_t n = left < music::block_frames ? int32_t(left) : music::block_frames;
-        for (int32_t f = 0; f < n; ++f) {
-            const int32_t l = std::abs(int32_t(int16_t(b[4 * f] | b[4 * f + 1] << 8)));
-            const int32_t r = std::abs(int32_t(int16_t(b[4 * f + 2] | b[4 * f + 3] << 8)));
-            if (l > peak_l) peak_l = l;
-            if (r > peak_r) peak_r = r;
+        if (n == music::block_frames) {
+            int32_t l = 0, r = 0;
+            music::offline_block_peaks(&l, &r);
+            peak_l = std::max(peak_l, l);
+            peak_r = std::max(peak_r, r);
+        } else {  // the last block, cut: only its first n frames count
+            for (int32_t f = 0; f < n; ++f) {
+                peak_l = std::max(peak_l, std::abs(int32_t(int16_t(b[4 * f] | b[4 * f + 1] << 8))));
+                peak_r = std::max(peak_r, std::abs(int32_t(int16_t(b[4 * f + 2] | b[4 * f + 3] << 8))));
+            }
         }
-        wav_write(&w, b, size_t(n) * 4);
+        if (run && b != run + run_bytes) {
+            wav_write(&w, run, run_bytes);
+            run = nullptr;
+        }
+        if (!run) {
+            run = b;
+            run_bytes = 0;
+        }
+        run_bytes += size_t(n) * 4;
+        if (run_bytes == size_t(music::block_count) * music::block_bytes) {
+            wav_write(&w, run, run_bytes);
+            run = nullptr;
+        }
         left -= n;
     }
+    if (run) wav_write(&w, run, run_bytes);
     music::offline_stop();
     out->peak_left = peak_l;
     out->peak_right = peak_r;

@@ -73,9 +73,9 @@ int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, std::strin
             return 0;
         }
     }
-    // A buffer of our own: the C library's is a few KiB, one write each.
-    w->buffer.resize(wav_buffer_bytes);
-    (void)std::setvbuf(w->file, w->buffer.data(), _IOFBF, w->buffer.size());
+    // Unbuffered: the caller's pieces are large, and copying them through a
+    // buffer only costs time.
+    (void)std::setvbuf(w->file, nullptr, _IONBF, 0);
     w->expected = uint64_t(frames) * 4;
     uint8_t header[wav_header_bytes];
     wav_header(header, uint32_t(frames));
