@@ -99,7 +99,6 @@ int32_t wav_close(WavFile* w, std::string* error) {
     }
     int err = w->error;
     if (!err && std::fflush(w->file) != 0) err = errno ? errno : EIO;
-    if (!err && !w->temporary.empty()) err = files_sync(w->file);
     if (std::fclose(w->file) != 0 && !err) err = errno ? errno : EIO;
     w->file = nullptr;
     if (!err && w->written != w->expected) err = EIO;
