@@ -35,6 +35,11 @@ namespace {
 // loops). Lane shuffles are kept few, since many processors run them on a
 // single port.
 //
+// A ramp's gains go on by one rounded addition a frame. Where that adds the
+// same amount every frame (ramp_run, mixer_loops.h: mostly so), a turn's
+// gains are made in closed form, gain + frame x amount, exactly; elsewhere
+// (a binade's edge, a tie) a turn makes its eight additions one by one.
+//
 // The upper halves of the ymm registers are cleared before the scalar loops
 // run: the compiler does so on return but not before a tail call, and SSE
 // code that starts with them dirty runs several times slower on many Intel
@@ -125,40 +130,6 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
     if (n > 0) mix_plain_scalar(s, position, delta, out, n, left, right);
 }
 
-__attribute__((target("avx2"))) void ramp_gains_avx2(float* g, int32_t n, float& left, float& right, float left_step,
-                                                     float right_step) {
-    float l = left, r = right;
-    const __m256 frame = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3);
-    for (int32_t k = 0; k < n;) {
-        float left_by, right_by;
-        const int32_t left_run = ramp_run(l, left_step, n - k, &left_by);
-        const int32_t right_run = left_run ? ramp_run(r, right_step, n - k, &right_by) : 0;
-        if (right_run == 0) {
-            g[2 * k] = l;
-            g[2 * k + 1] = r;
-            l += left_step;
-            r += right_step;
-            ++k;
-            continue;
-        }
-        // m frames of base + j x by, four frames a store (the last store may
-        // reach past them, into frames that are written again after).
-        const int32_t m = std::min(left_run, right_run);
-        const __m256 base = _mm256_setr_ps(l, r, l, r, l, r, l, r);
-        const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
-        __m256 j = frame;
-        for (int32_t f = 0; f < m; f += 4) {
-            _mm256_storeu_ps(g + 2 * (k + f), _mm256_add_ps(base, _mm256_mul_ps(j, by)));
-            j = _mm256_add_ps(j, _mm256_set1_ps(4.0f));
-        }
-        l += float(m) * left_by;
-        r += float(m) * right_by;
-        k += m;
-    }
-    left = l;
-    right = r;
-}
-
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
                                                    float* out, int32_t n, float& left, float& right, float left_step,
                                                    float right_step) {
@@ -167,14 +138,42 @@ __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t len
         out += 2;
         --n;
         Wide w = wide_start(position, stride_of(delta), length);
-        // The gains of every whole turn first, then the turns.
-        const int32_t wide_frames = n & ~7;
-        alignas(32) float gains[2 * block_frames + 8];
         float l = left, r = right;
-        ramp_gains_avx2(gains, wide_frames, l, r, left_step, right_step);
-        for (int32_t k = 0; k < wide_frames; k += 8, out += 16)
-            wide_add(out, wide_values(s, w), _mm256_load_ps(gains + 2 * k), _mm256_load_ps(gains + 2 * k + 8));
-        n -= wide_frames;
+        while (n >= 8) {
+            // Whole turns whose gains are l + j x left_by and r + j x right_by
+            // (ramp_run), made in the vector registers.
+            float left_by = 0, right_by = 0;
+            const int32_t left_run = ramp_run(l, left_step, n, &left_by);
+            const int32_t right_run = left_run >= 8 ? ramp_run(r, right_step, n, &right_by) : 0;
+            const int32_t m = std::min(left_run, right_run) & ~7;
+            if (m == 0) {
+                // One turn with the additions made one by one.
+                alignas(32) float gains[16];
+                for (int k = 0; k < 8; ++k) {
+                    gains[2 * k] = l;
+                    gains[2 * k + 1] = r;
+                    l += left_step;
+                    r += right_step;
+                }
+                wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
+                out += 16;
+                n -= 8;
+                continue;
+            }
+            const __m256 base = _mm256_setr_ps(l, r, l, r, l, r, l, r);
+            const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
+            const __m256 eight = _mm256_set1_ps(8.0f);
+            __m256 frames_a = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), frames_b = _mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7);
+            for (int32_t k = 0; k < m; k += 8, out += 16) {
+                wide_add(out, wide_values(s, w), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
+                         _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)));
+                frames_a = _mm256_add_ps(frames_a, eight);
+                frames_b = _mm256_add_ps(frames_b, eight);
+            }
+            l += float(m) * left_by;
+            r += float(m) * right_by;
+            n -= m;
+        }
         left = l;
         right = r;
         position = w.p;

@@ -17,11 +17,5 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
                                                    float* out, int32_t n, float& left, float& right, float left_step,
                                                    float right_step);
-// The gains a ramp gives n frames, interleaved (left, right) into g, which
-// has room for 8 values more; left and right move on by n steps. Exactly
-// the serial additions of mix_ramp_scalar, mostly in closed form (ramp_run).
-__attribute__((target("avx2"))) void ramp_gains_avx2(float* g, int32_t n, float& left, float& right, float left_step,
-                                                     float right_step);
-
 }  // namespace music
 #endif

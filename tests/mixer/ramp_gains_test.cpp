@@ -1,6 +1,7 @@
-// ramp_gains_test: the wide loops' ramp gains (ramp_gains_avx2, mostly in
+// ramp_gains_test: the gains of the wide ramp loop (mix_ramp_avx2, mostly in
 // closed form) against the serial additions of the scalar loop, bit for bit:
-// every frame's gains and the gains after the last frame. The cases cross binades upwards and downwards, start
+// every frame's gains and the gains after the last frame. A sample whose
+// every value is 1 makes the accumulators (from 0) the gains themselves. The cases cross binades upwards and downwards, start
 // at zero, fall below zero and into the subnormal range, sit on rounding ties
 // and hold still (steps too small to move the gain).
 #include <gtest/gtest.h>
@@ -25,9 +26,12 @@ bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 void expect_serial(float start, float step, int32_t frames) {
 #ifdef QUILLON_X86
     const float right_start = 1.0f - start, right_step = -step;
-    std::vector<float> g(size_t(2 * frames + 8));
+    const std::vector<int16_t> ones(size_t(frames + 16), 1);
+    std::vector<float> g(size_t(2 * frames), 0.0f);
     float l = start, r = right_start;
-    music::ramp_gains_avx2(g.data(), frames, l, r, step, right_step);
+    int64_t position = 0;
+    music::mix_ramp_avx2(ones.data(), frames + 8, position, int64_t(1) << 32, g.data(), frames, l, r, step,
+                         right_step);
     float vl = start, vr = right_start;
     for (int32_t k = 0; k < frames; ++k) {
         ASSERT_TRUE(same(g[size_t(2 * k)], vl)) << "frame " << k << ": " << g[size_t(2 * k)] << " for " << vl;
@@ -55,6 +59,8 @@ TEST(RampGains, ClosedFormMatchesTheSerialAdditions) {
         {"too small to move", 0.5f, 0x1p-30f, 500},
         {"into the subnormal range", 0x1p-120f, -0x1p-126f, 400},
         {"one frame", 0.3f, 0.001f, 1},
+        {"nine frames", 0.3f, 0.001f, 9},
+        {"a binade edge in the first turns", 0.5f - 0.0009f, 0.0001f, 40},
         {"no frames", 0.3f, 0.001f, 0},
         {"holding at silence", 0.0f, 0.0f, 700},
         {"holding at a gain", 0.4f, 0.0f, 700},
