@@ -99,7 +99,15 @@ __attribute__((target("avx2"))) void convert_avx2(const float* acc, uint8_t* out
 }
 #endif
 
+TickHook tick_hook = nullptr;
+void* tick_context = nullptr;
+
 }  // namespace
+
+void fill_set_tick_hook(TickHook hook, void* context) {
+    tick_hook = hook;
+    tick_context = context;
+}
 
 void fill_block() {
     const int32_t block = stream.block_index.load(std::memory_order_relaxed) & (block_count - 1);
@@ -109,7 +117,9 @@ void fill_block() {
 
     for (int32_t done = 0; done < block_frames;) {
         if (song.samples_left <= 0) {
+            if (tick_hook) tick_hook(tick_context, done, false);
             replayer_tick();
+            if (tick_hook) tick_hook(tick_context, done, true);
             if (song.samples_left <= 0) song.samples_left = 1;  // a tick lasts at least one frame
         }
         const int32_t n = std::min(song.samples_left, block_frames - done);

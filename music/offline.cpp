@@ -30,6 +30,11 @@ void offline_block_peaks(int32_t* left, int32_t* right) {
     *right = stream.peak_right;
 }
 
-void offline_stop() { player_stop(); }
+void offline_set_tick_hook(OfflineTickHook hook, void* context) { fill_set_tick_hook(hook, context); }
+
+void offline_stop() {
+    fill_set_tick_hook(nullptr, nullptr);
+    player_stop();
+}
 
 }  // namespace music

@@ -27,7 +27,12 @@ const uint8_t* offline_block();
 // The largest absolute output sample of each side (0..32768) in the block
 // offline_block returned last.
 void offline_block_peaks(int32_t* left, int32_t* right);
-// Releases the module; offline_block refuses from here on.
+// Calls hook(context, frame, after) around every tick the following blocks
+// run: before the tick (after false) and after it (after true), with the
+// tick's first frame within its block. offline_stop removes it.
+using OfflineTickHook = void (*)(void* context, int32_t frame, bool after);
+void offline_set_tick_hook(OfflineTickHook hook, void* context);
+// Releases the module and the tick hook; offline_block refuses from here on.
 void offline_stop();
 
 }  // namespace music

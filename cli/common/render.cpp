@@ -41,6 +41,25 @@ bool same_file(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// The pass walk of a render whose length is known (--seconds alone): the
+// ticks that begin before the last frame are counted as the fill runs them.
+struct RenderWalk {
+    PassWalk walk;
+    int64_t block_start;  // the first frame of the block being rendered
+    int64_t frames;       // the render's length
+    bool counting;        // this tick begins within the render
+};
+
+void render_walk_tick(void* context, int32_t frame, bool after) {
+    RenderWalk& r = *static_cast<RenderWalk*>(context);
+    if (!after) {
+        r.counting = r.block_start + frame < r.frames;
+        if (r.counting) pass_walk_before(&r.walk);
+    } else if (r.counting) {
+        pass_walk_after(&r.walk);  // no pass limit: never ends the walk
+    }
+}
+
 }  // namespace
 
 int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSummary* out, std::string* error) {
@@ -52,9 +71,20 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
     PassLimits limits{args.passes, args.seconds_ms * frames_per_second / 1000};
     if (limits.passes == 0 && limits.frames == 0) limits.passes = 1;
     music::player_set_rules(args.rules);  // the pass plan and the render both play by them
-    if (!pass_plan(data, size, 1, limits, &out->plan)) {
-        *error = "'" + args.input + "': cannot be loaded";
-        return 0;
+    // Passes need a walk of their own before the header can be written; a
+    // length in seconds alone is known, and the render counts as it goes.
+    const bool walk_first = limits.passes > 0;
+    RenderWalk counted{};
+    if (walk_first) {
+        if (!pass_plan(data, size, 1, limits, &out->plan)) {
+            *error = "'" + args.input + "': cannot be loaded";
+            return 0;
+        }
+    } else {
+        out->plan.frames = std::min(limits.frames, hard_limit_frames);
+        out->plan.hit_limit = limits.frames > hard_limit_frames;
+        pass_walk_start(&counted.walk, limits);
+        counted.frames = out->plan.frames;
     }
 
     WavFile w;
@@ -66,6 +96,7 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
         return 0;
     }
     out->title = module_title_shown(music::player_get_title());
+    if (!walk_first) music::offline_set_tick_hook(render_walk_tick, &counted);
     // The blocks follow one another in the player's ring, so they are written
     // in runs straight from it: a run ends where the ring wraps, before its
     // first block is rendered over, and at the end.
@@ -100,9 +131,17 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
             run = nullptr;
         }
         left -= n;
+        counted.block_start += music::block_frames;
     }
     if (run) wav_write(&w, run, run_bytes);
     music::offline_stop();
+    if (!walk_first) {
+        const int64_t frames = out->plan.frames;
+        const bool hit_limit = out->plan.hit_limit;
+        out->plan = counted.walk.plan;
+        out->plan.frames = frames;
+        out->plan.hit_limit = hit_limit;
+    }
     out->peak_left = peak_l;
     out->peak_right = peak_r;
     return wav_close(&w, error);

@@ -86,7 +86,10 @@ TEST(Render, WavHeaderAndLength) {
     } cases[] = {
         {{}, pass, "1 pass, 32 rows, 192 ticks, 169,344 frames, 0:03.840"},
         {{"--passes", "2"}, 2 * pass, "2 passes, 64 rows"},
-        {{"--seconds", "1.5"}, 66150, "66,150 frames, 0:01.500"},
+        // A length in seconds alone is counted by the render itself: rows and
+        // ticks begun before its end, passes completed within it.
+        {{"--seconds", "1.5"}, 66150, "0 passes, 13 rows, 75 ticks, 66,150 frames, 0:01.500"},
+        {{"--seconds", "5"}, 220500, "1 pass, 42 rows, 250 ticks, 220,500 frames"},
         {{"--seconds", "0.001"}, 44, "44 frames"},  // ends inside the first block
         {{"--seconds", "60", "--passes", "3"}, 3 * pass, "3 passes"},
     };
