@@ -22,13 +22,14 @@ namespace {
 // two (the carry out of the fractions goes into the indexes). No FMA: every
 // product and sum is rounded on its own, in the scalar loops' order.
 //
-// Where the eight frames read within nine neighbouring values (steps up to
-// one frame, either direction) and those values lie within the sample's data
-// (length + 3 values: the frames, the guard and two zeros), the pairs
+// Where the eight frames read within seventeen neighbouring values (steps up
+// to two frames, either direction) and those values lie within the sample's
+// data (length + 3 values: the frames, the guard and two zeros), the pairs
 // s[i], s[i + 1] come from two plain loads: the 32-bit words at s[lo] and at
 // s[lo + 1] hold the pairs of the even and the odd offsets from lo, picked by
-// one lane permute each and a blend. Otherwise one 32-bit gather at &s[i]
-// brings each pair.
+// one lane permute each and a blend. Near the data's end, steps up to one
+// frame load half as much. Otherwise one 32-bit gather at &s[i] brings each
+// pair.
 //
 // The frames are written interleaved: each value is taken twice in a row and
 // multiplied by left, right, left, right... (the same products as the scalar
@@ -78,11 +79,18 @@ __attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide
     const int64_t lo = std::min(i0, i7);
     w.p += 8 * w.stride;
     __m256i pair;
-    if (std::max(i0, i7) - lo <= 7 && lo + 8 <= w.last) {
+    const int64_t span = std::max(i0, i7) - lo;
+    if (span <= 15 && (lo + 16 <= w.last || (span <= 7 && lo + 8 <= w.last))) {
         const __m256i at = _mm256_sub_epi32(w.index, _mm256_set1_epi32(int32_t(lo)));
         const __m256i half = _mm256_srli_epi32(at, 1);
-        const __m256i even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
-        const __m256i odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
+        __m256i even, odd;
+        if (lo + 16 <= w.last) {
+            even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo));
+            odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo + 1));
+        } else {
+            even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
+            odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
+        }
         pair = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
                                                     _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
                                                     _mm256_castsi256_ps(_mm256_slli_epi32(at, 31))));
