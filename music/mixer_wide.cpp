@@ -58,15 +58,16 @@ __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride
     w.p = p;
     w.stride = stride;
     w.last = int64_t(length) + 2;
-    alignas(32) int32_t index[8];
-    alignas(32) uint32_t fraction[8];
-    for (int k = 0; k < 8; ++k) {
-        const int64_t q = p + k * stride;
-        index[k] = int32_t(q >> 32);
-        fraction[k] = uint32_t(uint64_t(q));
-    }
-    w.index = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
-    w.fraction = _mm256_load_si256(reinterpret_cast<const __m256i*>(fraction));
+    // The eight 64-bit positions in registers (no round trip through memory,
+    // whose narrow stores a wide load cannot take over), then split into
+    // their low and high halves.
+    const __m256i first = _mm256_add_epi64(_mm256_set1_epi64x(p), _mm256_setr_epi64x(0, stride, 2 * stride, 3 * stride));
+    const __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(4 * stride));
+    const __m256i halves = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i a = _mm256_permutevar8x32_epi32(first, halves);  // low 0..3, high 0..3
+    const __m256i b = _mm256_permutevar8x32_epi32(second, halves);
+    w.fraction = _mm256_permute2x128_si256(a, b, 0x20);
+    w.index = _mm256_permute2x128_si256(a, b, 0x31);
     const int64_t eight = 8 * stride;
     w.step_fraction = _mm256_set1_epi32(int32_t(uint32_t(uint64_t(eight))));
     w.step_index = _mm256_set1_epi32(int32_t((eight >> 32) + 1));
