@@ -1,7 +1,8 @@
 // mixer_wide.cpp: the mixer's plain and ramp loops eight frames a turn with
 // AVX2, for processors that have it; mix_plain and mix_ramp in mixer.cpp pick
-// them while the wide steps are on. Each starts and ends on the scalar loops
-// (mixer_loops.h).
+// them while the wide steps are on. Each starts on the scalar loops
+// (mixer_loops.h) for its first frame, and runs of four frames or fewer are
+// left to them.
 #include <algorithm>
 #include <cstdint>
 
@@ -41,6 +42,9 @@ namespace {
 // gains are made in closed form, gain + frame x amount, exactly; elsewhere
 // (a binade's edge, a tie) a turn makes its eight additions one by one.
 //
+// The last frames of a run (fewer than eight) make one part turn: the other
+// lanes read the first frame's values and are not stored.
+//
 // The upper halves of the ymm registers are cleared before the scalar loops
 // run: the compiler does so on return but not before a tail call, and SSE
 // code that starts with them dirty runs several times slower on many Intel
@@ -74,6 +78,16 @@ __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride
     return w;
 }
 
+// s[i] + (s[i + 1] - s[i]) x t from each lane's pair of 16-bit values and
+// its fraction, as interpolate (mixer_loops.h) computes it.
+__attribute__((target("avx2"))) inline __m256 wide_interpolate(__m256i pair, __m256i fraction) {
+    const __m256i first = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x00000001));
+    const __m256i difference = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x0001FFFF));
+    const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fraction, 1)), _mm256_set1_ps(fraction_scale));
+    const __m256 d = _mm256_cvtepi32_ps(difference);
+    return _mm256_add_ps(_mm256_cvtepi32_ps(first), _mm256_mul_ps(d, t));
+}
+
 // The eight interpolated values of the turn; moves on to the next turn.
 __attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide& w) {
     const int64_t i0 = w.p >> 32, i7 = (w.p + 7 * w.stride) >> 32;
@@ -98,18 +112,36 @@ __attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide
     } else {
         pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), w.index, 2);
     }
-    // s[i] and s[i + 1] - s[i] out of each pair's two 16-bit halves.
-    const __m256i first = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x00000001));
-    const __m256i difference = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x0001FFFF));
-    const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(w.fraction, 1)), _mm256_set1_ps(fraction_scale));
-    const __m256 d = _mm256_cvtepi32_ps(difference);
+    const __m256 v = wide_interpolate(pair, w.fraction);
     // index += (8 x stride >> 32) + carry, the carry out of the fractions'
     // sum being 1 exactly where the sum came out below the addend.
     const __m256i fraction = _mm256_add_epi32(w.fraction, w.step_fraction);
     const __m256i no_carry = _mm256_cmpeq_epi32(_mm256_max_epu32(fraction, w.step_fraction), fraction);
     w.index = _mm256_add_epi32(_mm256_add_epi32(w.index, w.step_index), no_carry);
     w.fraction = fraction;
-    return _mm256_add_ps(_mm256_cvtepi32_ps(first), _mm256_mul_ps(d, t));
+    return v;
+}
+
+// The values of the first n (1..7) frames of the turn, the last of a run;
+// the other lanes read the first frame's pair, so nothing past the frames is
+// read. The turn does not move on.
+__attribute__((target("avx2"))) inline __m256 wide_values_tail(const int16_t* s, const Wide& w, int32_t n) {
+    const __m256i in = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i index = _mm256_blendv_epi8(_mm256_set1_epi32(int32_t(w.p >> 32)), w.index, in);
+    return wide_interpolate(_mm256_i32gather_epi32(reinterpret_cast<const int*>(s), index, 2), w.fraction);
+}
+
+// wide_add for the first n (1..7) frames only.
+__attribute__((target("avx2"))) inline void wide_add_tail(float* out, __m256 v, __m256 gains_a, __m256 gains_b,
+                                                          int32_t n) {
+    const __m256i lane = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i mask_a = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane);
+    const __m256i mask_b = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - 4), lane);
+    const __m256 a = _mm256_permutevar8x32_ps(v, lane);
+    const __m256 b = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
+    _mm256_maskstore_ps(out, mask_a, _mm256_add_ps(_mm256_maskload_ps(out, mask_a), _mm256_mul_ps(a, gains_a)));
+    _mm256_maskstore_ps(out + 8, mask_b,
+                        _mm256_add_ps(_mm256_maskload_ps(out + 8, mask_b), _mm256_mul_ps(b, gains_b)));
 }
 
 // Adds frames 0..3 of v times the gains (left, right, left, right...) into
@@ -125,7 +157,7 @@ __attribute__((target("avx2"))) inline void wide_add(float* out, __m256 v, __m25
 
 __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
                                                     float* out, int32_t n, float left, float right) {
-    if (n >= 9) {
+    if (n >= 5) {
         // Frame 0 from any position; from frame 1 on the sequence is regular.
         mix_plain_scalar(s, position, delta, out, 1, left, right);
         out += 2;
@@ -134,6 +166,11 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
         const __m256 gains = _mm256_setr_ps(left, right, left, right, left, right, left, right);
         for (; n >= 8; n -= 8, out += 16) wide_add(out, wide_values(s, w), gains, gains);
         position = w.p;
+        if (n > 0) {
+            wide_add_tail(out, wide_values_tail(s, w, n), gains, gains, n);
+            position = w.p + int64_t(n) * w.stride;
+            n = 0;
+        }
         _mm256_zeroupper();
     }
     if (n > 0) mix_plain_scalar(s, position, delta, out, n, left, right);
@@ -142,7 +179,7 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
                                                    float* out, int32_t n, float& left, float& right, float left_step,
                                                    float right_step) {
-    if (n >= 9) {
+    if (n >= 5) {
         mix_ramp_scalar(s, position, delta, out, 1, left, right, left_step, right_step);
         out += 2;
         --n;
@@ -182,6 +219,18 @@ __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t len
             l += float(m) * left_by;
             r += float(m) * right_by;
             n -= m;
+        }
+        if (n > 0) {  // the last frames: one part turn
+            alignas(32) float gains[16] = {};
+            for (int32_t k = 0; k < n; ++k) {
+                gains[2 * k] = l;
+                gains[2 * k + 1] = r;
+                l += left_step;
+                r += right_step;
+            }
+            wide_add_tail(out, wide_values_tail(s, w, n), _mm256_load_ps(gains), _mm256_load_ps(gains + 8), n);
+            w.p += int64_t(n) * w.stride;
+            n = 0;
         }
         left = l;
         right = r;
