@@ -1,10 +1,9 @@
 // mixer_loops.h: the mixer's scalar loops and position steps, shared by the
-// mixer (mixer.cpp) and its wide loops (mixer_wide.cpp), which start and end
-// on them. Positions are 32.32 fixed-point frames; see mixer.cpp for how they
+// mixer (mixer.cpp) and its wide loops (mixer_wide.cpp), which start on
+// them. Positions are 32.32 fixed-point frames; see mixer.cpp for how they
 // move.
 #pragma once
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 

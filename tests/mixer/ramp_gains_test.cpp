@@ -20,7 +20,7 @@ struct RampCase {
     int32_t frames;
 };
 
-bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+[[maybe_unused]] bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The left side ramps as given, the right side the other way (or holds).
 void expect_serial(float start, float step, int32_t frames) {
