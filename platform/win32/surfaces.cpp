@@ -10,13 +10,18 @@
 // request, the last the display library makes, then succeeds, the flipping
 // chain becomes a lone primary plus a frame-sized offscreen surface standing
 // in for the back buffer, and each flip stretches that frame onto the screen,
-// centred with its aspect ratio kept and black bars around it. Mouse
-// positions are mapped back to frame pixels (window.cpp).
+// placed as every back end places it (platform/common/placement.h): centred,
+// its aspect ratio kept, black bars around it, scaled by area in software
+// (platform/common/area_scale.h) when the desktop has 32 bits a pixel, else
+// by DirectDraw's own stretch. Mouse positions are mapped back to frame
+// pixels (window.cpp).
 #ifdef _WIN32
 #include "platform/win32/win32_state.h"
 #include <ddraw.h>
 
 #include <cstddef>
+
+#include "platform/common/area_scale.h"
 
 
 namespace platform {
@@ -31,13 +36,9 @@ Win32State state;
 
 LPARAM frame_point(LPARAM lparam) {
     if (!state.scaled) return lparam;
-    const RECT& f = state.frame;
-    const long w = f.right - f.left, h = f.bottom - f.top;
-    if (w <= 0 || h <= 0) return lparam;
-    long x = (short(LOWORD(lparam)) - f.left) * long(state.frame_width) / w;
-    long y = (short(HIWORD(lparam)) - f.top) * long(state.frame_height) / h;
-    x = x < 0 ? 0 : x >= long(state.frame_width) ? long(state.frame_width) - 1 : x;
-    y = y < 0 ? 0 : y >= long(state.frame_height) ? long(state.frame_height) - 1 : y;
+    int x = 0, y = 0;
+    const int fw = int(state.frame_width), fh = int(state.frame_height);
+    common::frame_point(state.frame, fw, fh, 0, 0, 0, 0, short(LOWORD(lparam)), short(HIWORD(lparam)), &x, &y);
     return MAKELPARAM(x, y);
 }
 }  // namespace win32
@@ -53,8 +54,30 @@ struct Scaled {
     HWND window;
     IDirectDrawSurface* primary;
     IDirectDrawSurface* frame;  // stands in for the back buffer
+    common::AreaScaler scaler;
 };
 Scaled scaled;
+
+// The frame scaled by area straight into the primary's pixels; false when
+// either surface cannot be locked or is not 32 bits a pixel.
+bool scale_by_area(const RECT& dest) {
+    DDSURFACEDESC from{}, to{};
+    from.dwSize = to.dwSize = sizeof from;
+    if (FAILED(scaled.frame->Lock(nullptr, &from, DDLOCK_WAIT, nullptr))) return false;
+    bool done = false;
+    RECT r = dest;
+    if (from.ddpfPixelFormat.dwRGBBitCount == 32 && SUCCEEDED(scaled.primary->Lock(&r, &to, DDLOCK_WAIT, nullptr))) {
+        if (to.ddpfPixelFormat.dwRGBBitCount == 32) {
+            common::area_scale(scaled.scaler, static_cast<const uint8_t*>(from.lpSurface), int(from.dwWidth),
+                               int(from.dwHeight), int32_t(from.lPitch), static_cast<uint8_t*>(to.lpSurface),
+                               int(dest.right - dest.left), int(dest.bottom - dest.top), int32_t(to.lPitch));
+            done = true;
+        }
+        scaled.primary->Unlock(to.lpSurface);
+    }
+    scaled.frame->Unlock(from.lpSurface);
+    return done;
+}
 
 DDSURFACEDESC native(const SurfaceDesc* desc) {
     DDSURFACEDESC d{};
@@ -65,17 +88,6 @@ DDSURFACEDESC native(const SurfaceDesc* desc) {
     d.dwBackBufferCount = desc->back_buffer_count;
     d.ddsCaps.dwCaps = desc->caps;
     return d;
-}
-
-// The frame's place on a screen of w x h: as large as fits, aspect kept.
-RECT centred(long w, long h, long fw, long fh) {
-    long dw = w, dh = w * fh / fw;
-    if (dh > h) {
-        dh = h;
-        dw = h * fw / fh;
-    }
-    const long x = (w - dw) / 2, y = (h - dh) / 2;
-    return RECT{x, y, x + dw, y + dh};
 }
 
 int32_t create_scaled(IDirectDraw* dd, Surface** out) {
@@ -95,15 +107,16 @@ int32_t create_scaled(IDirectDraw* dd, Surface** out) {
         scaled.primary = nullptr;
         return r;
     }
-    state.frame = centred(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), long(state.frame_width),
-                          long(state.frame_height));
+    state.frame = common::place_frame(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                      int(state.frame_width), int(state.frame_height), false);
     *out = reinterpret_cast<Surface*>(scaled.primary);
     return DD_OK;
 }
 
 // Black bars around the frame, then the frame stretched into its place.
 void present_scaled() {
-    const RECT& f = state.frame;
+    const common::Placement& p = state.frame;
+    const RECT f{p.x, p.y, p.x + p.w, p.y + p.h};
     const long w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;
@@ -113,6 +126,7 @@ void present_scaled() {
         if (r.right > r.left && r.bottom > r.top)
             scaled.primary->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
     }
+    if (scale_by_area(f)) return;
     RECT dest = f;
     scaled.primary->Blt(&dest, scaled.frame, nullptr, DDBLT_WAIT, nullptr);
 }
@@ -172,8 +186,6 @@ uint32_t dd_release(DirectDraw* dd) {
 int32_t clipper_set_hwnd(Clipper* clipper, uint32_t flags, Window* window) {
     return reinterpret_cast<IDirectDrawClipper*>(clipper)->SetHWnd(flags, reinterpret_cast<HWND>(window));
 }
-
-uint32_t clipper_release(Clipper* clipper) { return reinterpret_cast<IDirectDrawClipper*>(clipper)->Release(); }
 
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out) {
     if (scaled.primary && surf_of(surface) == scaled.primary && (caps & DDSCAPS_BACKBUFFER)) {
