@@ -120,6 +120,17 @@ int64_t frames_above(int64_t p, int64_t step, int64_t limit, int64_t cap) {
     return std::min(cap, 2 + (second - limit - 1) / stride);
 }
 
+// ceiling(d / s) for 0 < d <= s x 1,024 (so the result is at most 1,024):
+// the quotient of two doubles, which is within a hair of the true one, put
+// right by one product each way; an integer division costs several times
+// as much.
+int32_t frames_to_end(uint64_t d, uint32_t s) {
+    int64_t q = int64_t(double(d) / double(s));
+    if (uint64_t(q) * s < d) ++q;
+    if (q > 0 && uint64_t(q - 1) * s >= d) --q;
+    return int32_t(q);
+}
+
 // n frames of a voice whose gains are both 0 and not ramping: it adds
 // nothing, so only its position moves, to exactly where the frame-by-frame
 // walk would put it (the first step from p, then the even stride).
@@ -241,7 +252,7 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
                 // ceil(d24 / s24) <= rest, tested with a product: most
                 // calls end before the range does, and need no division.
                 if (d24 <= uint64_t(s24) * uint64_t(rest)) {
-                    seg = int32_t((d24 + s24 - 1) / s24);
+                    seg = frames_to_end(d24, s24);
                     at_end = true;
                 }
             }

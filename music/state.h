@@ -164,6 +164,9 @@ struct StreamState {
     std::atomic<int32_t> volume_divisor;  // 0: never set; the next start makes it 16
     Rules next_rules;  // the rule set the next start plays by (player_set_rules)
     Interpolation next_interpolation;  // the next start's interpolation (player_set_interpolation)
+    // The largest absolute output sample of each side in the block rendered
+    // last (0..32768), found as fill_block converts it.
+    int32_t peak_left, peak_right;
 };
 
 extern SongState song;
