@@ -11,10 +11,9 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLON_X86 1
-#elif defined(__wasm_simd128__)
+#include "platform/cpu.h"
+
+#if !defined(QUILLON_X86) && defined(__wasm_simd128__)
 #include <wasm_simd128.h>
 #define QUILLON_WASM_SIMD 1
 #endif
@@ -141,13 +140,8 @@ __attribute__((target("avx2"))) int32_t row_xbgr8888_avx2(const uint32_t* s, uin
 
 struct Cpu {
     bool avx2, ssse3;
-    Cpu() {
-        __builtin_cpu_init();
-        avx2 = __builtin_cpu_supports("avx2");
-        ssse3 = __builtin_cpu_supports("ssse3");
-    }
 };
-const Cpu cpu;
+const Cpu cpu = {platform::cpu_has_avx2(), platform::cpu_has_ssse3()};
 #endif
 
 #ifdef QUILLON_WASM_SIMD

@@ -17,14 +17,10 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLON_X86 1
-#endif
-
 #include "music/fill.h"
 #include "music/mixer.h"
 #include "music/replayer.h"
+#include "platform/cpu.h"
 
 namespace music {
 

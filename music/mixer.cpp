@@ -15,8 +15,9 @@
 //
 // A voice whose gains are both 0 (and no ramp runs) adds nothing: only its
 // position moves, in closed form. The plain and ramp loops run eight frames a
-// turn with AVX2 where the processor has it, bit for bit as the scalar ones;
-// the scalar loops are the portable path, the only one on other processors.
+// turn with AVX2 where the processor has it (mixer_wide.cpp), bit for bit as
+// the scalar ones (mixer_loops.h); the scalar loops are the portable path, the
+// only one on other processors.
 //
 // Positions advance by clearing the fraction's lowest bit and then adding the
 // step (subtracting it backwards). After the first frame the positions thus
@@ -43,12 +44,10 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define QUILLON_X86 1
-#endif
-
 #include "music/mixer.h"
+#include "music/mixer_loops.h"
+#include "music/mixer_wide.h"
+#include "platform/cpu.h"
 
 namespace music {
 
@@ -59,7 +58,6 @@ constexpr float ramp_divisor = 32640.0f;  // 255 x 128
 constexpr uint32_t fallback_step24 = 97391;
 constexpr int64_t far_frames = int64_t(1) << 24;
 constexpr int64_t max_step = int64_t(1) << 56;  // 2^24 frames in 32.32
-constexpr float fraction_scale = 1.0f / 2147483648.0f;
 constexpr float gain_scale = 255.0f;
 
 // The range a sample plays, in 32.32 frames.
@@ -86,11 +84,6 @@ Range range_of(const SampleRecord* s) {
     }
     return r;
 }
-
-int64_t next_position(int64_t p, int64_t delta) { return (p & ~int64_t(1)) + delta; }
-
-// From the second frame on, positions move by this even stride.
-int64_t stride_of(int64_t delta) { return delta >= 0 ? (delta & ~int64_t(1)) : -((-delta + 1) & ~int64_t(1)); }
 
 // How many frames from position p (p < limit) going forwards by step lie
 // below limit, at most cap. Mostly the cap's own last frame (frame cap - 1,
@@ -120,36 +113,6 @@ int64_t frames_above(int64_t p, int64_t step, int64_t limit, int64_t cap) {
     return std::min(cap, 2 + (second - limit - 1) / stride);
 }
 
-inline float interpolate(const int16_t* s, int64_t p) {
-    const int32_t i = int32_t(p >> 32);
-    const float t = float(int32_t(uint32_t(p) >> 1)) * fraction_scale;
-    const float a = float(s[i]);
-    return a + float(int32_t(s[i + 1]) - int32_t(s[i])) * t;
-}
-
-// n frames at constant gains, two a turn.
-void mix_plain_scalar(const int16_t* s, int64_t& position, int64_t delta, float* out, int32_t n, float left, float right) {
-    int64_t p = position;
-    for (; n >= 2; n -= 2) {
-        const float v0 = interpolate(s, p);
-        p = next_position(p, delta);
-        const float v1 = interpolate(s, p);
-        p = next_position(p, delta);
-        out[0] += v0 * left;
-        out[1] += v0 * right;
-        out[2] += v1 * left;
-        out[3] += v1 * right;
-        out += 4;
-    }
-    if (n) {
-        const float v = interpolate(s, p);
-        p = next_position(p, delta);
-        out[0] += v * left;
-        out[1] += v * right;
-    }
-    position = p;
-}
-
 // n frames of a voice whose gains are both 0 and not ramping: it adds
 // nothing, so only its position moves, to exactly where the frame-by-frame
 // walk would put it (the first step from p, then the even stride).
@@ -157,171 +120,7 @@ void skip_silent(int64_t& position, int64_t delta, int32_t n) {
     position = next_position(position, delta) + int64_t(n - 1) * stride_of(delta);
 }
 
-// n frames with the gains moving by their steps after every frame.
-void mix_ramp_scalar(const int16_t* s, int64_t& position, int64_t delta, float* out, int32_t n, float& left,
-                     float& right, float left_step, float right_step) {
-    int64_t p = position;
-    float l = left, r = right;
-    for (int32_t k = 0; k < n; ++k) {
-        const float v = interpolate(s, p);
-        p = next_position(p, delta);
-        out[0] += v * l;
-        out[1] += v * r;
-        out += 2;
-        l += left_step;
-        r += right_step;
-    }
-    position = p;
-    left = l;
-    right = r;
-}
-
-#ifdef QUILLON_X86
-// Eight frames a turn with AVX2, bit for bit as the scalar loops: after the
-// first frame the positions form the sequence p1 + k x stride. The eight
-// positions of a turn are kept as two vectors of 32-bit lanes, the indexes
-// and the fractions, and move on by 8 x stride as a 64-bit addition split in
-// two (the carry out of the fractions goes into the indexes). No FMA: every
-// product and sum is rounded on its own, in the scalar loops' order.
-//
-// Where the eight frames read within nine neighbouring values (steps up to
-// one frame, either direction) and those values lie within the sample's data
-// (length + 3 values: the frames, the guard and two zeros), the pairs
-// s[i], s[i + 1] come from two plain loads: the 32-bit words at s[lo] and at
-// s[lo + 1] hold the pairs of the even and the odd offsets from lo, picked by
-// one lane permute each and a blend. Otherwise one 32-bit gather at &s[i]
-// brings each pair.
-//
-// The frames are written interleaved: each value is taken twice in a row and
-// multiplied by left, right, left, right... (the same products as the scalar
-// loops). Lane shuffles are kept few, since many processors run them on a
-// single port.
-//
-// The upper halves of the ymm registers are cleared before the scalar loops
-// run: the compiler does so on return but not before a tail call, and SSE
-// code that starts with them dirty runs several times slower on many Intel
-// processors (the whole render went at half speed).
-struct Wide {
-    __m256i index, fraction;  // frames 0..7 of the next turn: p >> 32, and p's low 32 bits
-    __m256i step_fraction;    // low 32 bits of 8 x stride
-    __m256i step_index;       // 8 x stride >> 32, plus 1 (see wide_values)
-    int64_t p, stride;        // the position of frame 0, and the stride
-    int64_t last;             // the last index of the sample's data
-};
-
-__attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride, int32_t length) {
-    Wide w;
-    w.p = p;
-    w.stride = stride;
-    w.last = int64_t(length) + 2;
-    alignas(32) int32_t index[8];
-    alignas(32) uint32_t fraction[8];
-    for (int k = 0; k < 8; ++k) {
-        const int64_t q = p + k * stride;
-        index[k] = int32_t(q >> 32);
-        fraction[k] = uint32_t(uint64_t(q));
-    }
-    w.index = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
-    w.fraction = _mm256_load_si256(reinterpret_cast<const __m256i*>(fraction));
-    const int64_t eight = 8 * stride;
-    w.step_fraction = _mm256_set1_epi32(int32_t(uint32_t(uint64_t(eight))));
-    w.step_index = _mm256_set1_epi32(int32_t((eight >> 32) + 1));
-    return w;
-}
-
-// The eight interpolated values of the turn; moves on to the next turn.
-__attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide& w) {
-    const int64_t i0 = w.p >> 32, i7 = (w.p + 7 * w.stride) >> 32;
-    const int64_t lo = std::min(i0, i7);
-    w.p += 8 * w.stride;
-    __m256i pair;
-    if (std::max(i0, i7) - lo <= 7 && lo + 8 <= w.last) {
-        const __m256i at = _mm256_sub_epi32(w.index, _mm256_set1_epi32(int32_t(lo)));
-        const __m256i half = _mm256_srli_epi32(at, 1);
-        const __m256i even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
-        const __m256i odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
-        pair = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
-                                                    _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
-                                                    _mm256_castsi256_ps(_mm256_slli_epi32(at, 31))));
-    } else {
-        pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), w.index, 2);
-    }
-    // s[i] and s[i + 1] - s[i] out of each pair's two 16-bit halves.
-    const __m256i first = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x00000001));
-    const __m256i difference = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x0001FFFF));
-    const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(w.fraction, 1)), _mm256_set1_ps(fraction_scale));
-    const __m256 d = _mm256_cvtepi32_ps(difference);
-    // index += (8 x stride >> 32) + carry, the carry out of the fractions'
-    // sum being 1 exactly where the sum came out below the addend.
-    const __m256i fraction = _mm256_add_epi32(w.fraction, w.step_fraction);
-    const __m256i no_carry = _mm256_cmpeq_epi32(_mm256_max_epu32(fraction, w.step_fraction), fraction);
-    w.index = _mm256_add_epi32(_mm256_add_epi32(w.index, w.step_index), no_carry);
-    w.fraction = fraction;
-    return _mm256_add_ps(_mm256_cvtepi32_ps(first), _mm256_mul_ps(d, t));
-}
-
-// Adds frames 0..3 of v times the gains (left, right, left, right...) into
-// out[0..7] and frames 4..7 times the next gains into out[8..15].
-__attribute__((target("avx2"))) inline void wide_add(float* out, __m256 v, __m256 gains_a, __m256 gains_b) {
-    const __m256 a = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
-    const __m256 b = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
-    _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(a, gains_a)));
-    _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(b, gains_b)));
-}
-
-__attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                    float* out, int32_t n, float left, float right) {
-    if (n >= 9) {
-        // Frame 0 from any position; from frame 1 on the sequence is regular.
-        mix_plain_scalar(s, position, delta, out, 1, left, right);
-        out += 2;
-        --n;
-        Wide w = wide_start(position, stride_of(delta), length);
-        const __m256 gains = _mm256_setr_ps(left, right, left, right, left, right, left, right);
-        for (; n >= 8; n -= 8, out += 16) wide_add(out, wide_values(s, w), gains, gains);
-        position = w.p;
-        _mm256_zeroupper();
-    }
-    if (n > 0) mix_plain_scalar(s, position, delta, out, n, left, right);
-}
-
-__attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                   float* out, int32_t n, float& left, float& right, float left_step,
-                                                   float right_step) {
-    if (n >= 9) {
-        mix_ramp_scalar(s, position, delta, out, 1, left, right, left_step, right_step);
-        out += 2;
-        --n;
-        Wide w = wide_start(position, stride_of(delta), length);
-        float l = left, r = right;
-        alignas(32) float gains[16];
-        for (; n >= 8; n -= 8, out += 16) {
-            // The gains go on frame by frame, as in the scalar loop.
-            for (int k = 0; k < 8; ++k) {
-                gains[2 * k] = l;
-                gains[2 * k + 1] = r;
-                l += left_step;
-                r += right_step;
-            }
-            wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
-        }
-        left = l;
-        right = r;
-        position = w.p;
-        _mm256_zeroupper();
-    }
-    if (n > 0) mix_ramp_scalar(s, position, delta, out, n, left, right, left_step, right_step);
-}
-
-bool cpu_has_avx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-#else
-bool cpu_has_avx2() { return false; }
-#endif
-
-const bool has_avx2 = cpu_has_avx2();
+const bool has_avx2 = platform::cpu_has_avx2();
 bool wide_steps = has_avx2;
 
 void mix_plain(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out, int32_t n, float left,

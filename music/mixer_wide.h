@@ -1,0 +1,22 @@
+// mixer_wide.h: the mixer's AVX2 loops (mixer_wide.cpp), only on x86 and
+// only to be called where the processor has AVX2. They add into out exactly
+// what mix_plain_scalar and mix_ramp_scalar (mixer_loops.h) add.
+#pragma once
+#include <cstdint>
+
+#include "platform/cpu.h"
+
+#ifdef QUILLON_X86
+namespace music {
+
+// n frames at constant gains from position on, by delta a frame, into out
+// (left, right, ...); length is the sample's length in frames.
+__attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
+                                                    float* out, int32_t n, float left, float right);
+// The same with the gains moving by their steps after every frame.
+__attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
+                                                   float* out, int32_t n, float& left, float& right, float left_step,
+                                                   float right_step);
+
+}  // namespace music
+#endif
