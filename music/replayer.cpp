@@ -101,6 +101,14 @@ void take_note(ChannelState& c, const Cell& cell, SampleRecord* sample) {
     }
 }
 
+// FastTracker 2's rules: where an instrument byte takes its volume and
+// panning from. With a note, the note's sample; without one, the sample that
+// is playing (when there is one).
+const SampleRecord* defaults_from(const ChannelState& c, const Cell& cell, const SampleRecord* sample) {
+    if (is_note(cell.note) || !c.voice->sample || c.voice->sample == &empty_sample) return sample;
+    return c.voice->sample;
+}
+
 // FastTracker 2's rules: the envelopes, auto-vibrato and fade-out start
 // again while the volume and panning stay.
 void restart_envelopes(ChannelState& c, const SampleRecord* sample) {
@@ -153,7 +161,7 @@ void play_channel(ChannelState& c, const Cell& given, RowState& row) {
             // instrument without a note takes them from the sample playing.
             if (off) key_off(c, ins);
             if (cell.instrument != 0) {
-                const SampleRecord* from = c.voice->sample && !is_note(cell.note) ? c.voice->sample : sample;
+                const SampleRecord* from = defaults_from(c, cell, sample);
                 if (off) {
                     c.volume = from->volume;
                     c.panning = from->panning;
@@ -238,20 +246,24 @@ void play_held_note(ChannelState& c, const Cell& cell) {
         // volume drops to 0.
         key_off(c, ins);
         restart_envelopes(c, sample);
-        c.flags |= flag_volume;
-        return;
+    } else {
+        if (cell.instrument != 0)
+            apply_instrument_defaults(c, defaults_from(c, cell, sample));
+        else
+            restart_envelopes(c, sample);
+        if (is_note(cell.note)) take_note(c, cell, sample);
+        volume_column_first(c, t);
+        if (is_note(cell.note)) {
+            // A tone portamento in the volume column does not hold the note back.
+            c.period = c.note_period;
+            c.flags |= flag_trigger | flag_pitch;
+        }
     }
-    if (cell.instrument != 0)
-        apply_instrument_defaults(c, sample);
-    else
-        restart_envelopes(c, sample);
-    if (is_note(cell.note)) take_note(c, cell, sample);
-    volume_column_first(c, t);
-    if (is_note(cell.note)) {
-        // A tone portamento in the volume column does not hold the note back.
-        c.period = c.note_period;
-        c.flags |= flag_trigger | flag_pitch;
-    }
+    // The restarted envelopes take their first step on this tick, as on a
+    // row's first tick.
+    if (envelope_active(ins, Envelope::volume)) step_envelope(c, ins, Envelope::volume);
+    if (envelope_active(ins, Envelope::panning)) step_envelope(c, ins, Envelope::panning);
+    c.flags |= flag_volume;
 }
 
 int32_t song_orders() { return song.song_length > 256 ? 256 : song.song_length; }

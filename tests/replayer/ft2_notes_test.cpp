@@ -72,6 +72,12 @@ void with_envelope(xmw::Module& m) {
     m.instruments[0].volume.type = 3;
 }
 
+// A volume envelope falling from 64 to 0 over 10 ticks, no sustain.
+void with_falling_envelope(xmw::Module& m) {
+    m.instruments[0].volume.points = {{0, 64}, {10, 0}};
+    m.instruments[0].volume.type = 1;
+}
+
 void long_sample(xmw::Module& m) { m.instruments[0].samples[0].data.assign(1024, 100); }
 
 // A second instrument whose sample has volume 16 and panning 0.
@@ -116,6 +122,10 @@ TEST_F(Ft2Notes, NoteDelay) {
         // With an envelope the held key-off restarts it, so its sustain still holds.
         {"held key-off with an envelope", {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {97, 0, 0, 0xE, 0xD3}}}, vol_env_value, 1,
          {64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64}, 6, with_envelope},
+        // A held note without an instrument still starts the envelope again, from its first
+        // point on the delay tick.
+        {"held note restarts the envelope", {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {49, 0, 0, 0xE, 0xD2}}}, vol_env_value, 1,
+         {25, 19, 64, 57, 51, 44}, 6, with_falling_envelope},
         // A tone portamento in the volume column does not slide a held note: it starts at tick 3.
         {"held note beside volume-column portamento", {{0, 0, {49, 1, 0, 0, 0}}, {1, 0, {61, 0, 0xF4, 0xE, 0xD3}}},
          heard_period, 1, {4608, 4608, 4608, 3840, 3840, 3840}},
