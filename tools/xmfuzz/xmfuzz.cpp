@@ -12,7 +12,8 @@
 //   scripts/fuzz xmfuzz 600            (builds the fuzz preset, seeds, runs)
 //   build/fuzz/tools/xmfuzz/xmfuzz -rss_limit_mb=2048 -timeout=10 CORPUS_DIR
 //
-// QUILLON_FUZZ_BLOCKS=n in the environment renders n blocks instead.
+// QUILLON_FUZZ_BLOCKS=n in the environment renders n blocks instead; the
+// replayer then runs on alone, without mixing, up to the tick budget.
 //
 // Each input plays by one of the two rule sets: the low bit of its last byte
 // picks the viewer's (0) or FastTracker 2's (1), so every input stays
@@ -23,6 +24,7 @@
 
 #include "music/offline.h"
 #include "music/player.h"
+#include "music/replayer.h"
 #include "music/state.h"
 
 using namespace music;
@@ -82,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t* out = offline_block();
         sink = sink ^ out[0] ^ out[4095];
     }
+    // The rows after the rendered blocks, with no mixing: the replayer alone
+    // runs on to the tick budget, which reaches later rows (and their
+    // effects) at a fraction of the cost of rendering them.
+    for (; ticks < tick_budget; ++ticks) replayer_tick();
     offline_stop();
     return 0;
 }
