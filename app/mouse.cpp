@@ -1,8 +1,10 @@
 // mouse.cpp: the menu and the three buttons (quit cross, down and up arrow).
-// Both handlers are stateless: a hot spot under the pointer gets its hover
-// box, and while the left button is down over it its request is made for
-// this frame (menu_choice, quit_requested, scroll_request), to be carried
-// out by handle_keyboard later in the frame or by the next exit test.
+// Both are stateless: a hot spot under the pointer gets its hover box, and
+// while the left button is down over it its request is made for this frame
+// (menu_choice, quit_requested, scroll_request), to be carried out by
+// handle_keyboard later in the frame or by the next exit test. The frame
+// loop adds the boxes to its render::Frame (menu_hover, button_hover);
+// handle_menu and handle_buttons draw them at once.
 //
 // The hot spots, their hover boxes and the highlight colour come from
 // render/layout.h, the numbers the picture's buttons are painted from.
@@ -10,6 +12,7 @@
 // menu row spans menu_row_top .. menu_row_top + menu_row_height inclusive.
 #include "app/state/viewer_state.h"
 #include "app/viewer.h"
+#include "render/frame.h"
 #include "render/layout.h"
 #include "render/render.h"
 
@@ -17,10 +20,8 @@ namespace app {
 
 namespace {
 
-// A hover box: two triangles sharing the diagonal from top left to bottom right.
-void highlight(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    render::blend_triangle(x0, y0, x1, y0, x1, y1, layout::highlight_colour);
-    render::blend_triangle(x0, y0, x0, y1, x1, y1, layout::highlight_colour);
+void add_box(render::Frame& f, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    if (f.box_count < render::max_hover_boxes) f.boxes[f.box_count++] = render::Box{x0, y0, x1, y1};
 }
 
 struct Button {
@@ -36,7 +37,7 @@ constexpr int32_t below(const layout::Spot& s) { return s.y + s.height; }
 
 }  // namespace
 
-void handle_menu() {
+void menu_hover(render::Frame& f) {
     ViewerState& v = viewer;
     int32_t x = v.pointer_x, y = v.pointer_y;
     if (!(v.menu_left < x && x < v.menu_left + v.menu_width)) return;
@@ -45,14 +46,14 @@ void handle_menu() {
     for (int32_t k = 1; k <= layout::menu_rows; ++k) {
         int32_t top = v.menu_row_top[k];
         if (top <= y && y <= top + v.menu_row_height) {
-            highlight(v.menu_left, top, v.menu_left + v.menu_width, top + v.menu_row_height);
+            add_box(f, v.menu_left, top, v.menu_left + v.menu_width, top + v.menu_row_height);
             chosen = k;
         }
     }
     if (v.pointer_left == 1) v.menu_choice = chosen;
 }
 
-void handle_buttons() {
+void button_hover(render::Frame& f) {
     using namespace layout;
     ViewerState& v = viewer;
     const Button buttons[3] = {
@@ -62,9 +63,21 @@ void handle_buttons() {
     };
     for (const Button& b : buttons) {
         if (!inside(b.spot, v.pointer_x, v.pointer_y)) continue;
-        highlight(b.spot.x, b.spot.y, b.box_x1, b.box_y1);
+        add_box(f, b.spot.x, b.spot.y, b.box_x1, b.box_y1);
         if (v.pointer_left == 1) *b.request = b.value;
     }
+}
+
+void handle_menu() {
+    render::Frame f;
+    menu_hover(f);
+    render::draw_hover_boxes(f);
+}
+
+void handle_buttons() {
+    render::Frame f;
+    button_hover(f);
+    render::draw_hover_boxes(f);
 }
 
 }  // namespace app

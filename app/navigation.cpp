@@ -14,14 +14,14 @@
 #include "app/viewer.h"
 #include "music/player.h"
 #include "platform/keys.h"
+#include "render/frame.h"
 #include "render/render.h"
 
 namespace app {
 
 namespace {
 
-constexpr int32_t row_height = 12;
-constexpr int32_t row_slots = 36;
+constexpr int32_t row_height = render::glyph_height;
 constexpr int32_t max_speed = 7;
 constexpr int32_t music_lock_frames = 40;
 constexpr int32_t end_rows = 33;     // End puts the last row in slot 32
@@ -66,16 +66,25 @@ void scroll_down() {
 
 }  // namespace
 
-void draw_page_rows() {
+void view_page_rows(render::Frame& f) {
     const ViewerState& v = viewer;
-    for (int32_t i = 0; i < row_slots; ++i) {
-        int32_t row = v.top_row + i;
-        if (row >= v.page_length) continue;
-        if (row < 0 || row >= current_page_rows) continue;
-        const Text& t = CurrentPage[row];
-        render::draw_pane_text(v.pane_left - 2, v.pane_top + v.row_offset + row_height * i - row_height, t.bytes,
-                               t.length);
+    f.rows_x = v.pane_left - 2;
+    f.rows_y = v.pane_top + v.row_offset - row_height;
+    for (int32_t i = 0; i < render::pane_row_slots; ++i) {
+        const int32_t row = v.top_row + i;
+        // rows past the page's end (and outside the array) leave their slot empty
+        if (row >= v.page_length || row < 0 || row >= current_page_rows) {
+            f.rows[i] = render::TextRun{};
+            continue;
+        }
+        f.rows[i] = render::TextRun{CurrentPage[row].bytes, CurrentPage[row].length};
     }
+}
+
+void draw_page_rows() {
+    render::Frame f;
+    view_page_rows(f);
+    render::draw_pane_rows(f);
 }
 
 void handle_keyboard() {
@@ -92,7 +101,7 @@ void handle_keyboard() {
         if (key_pressed(platform::VK_F1 + n - 1)) v.menu_choice = n;
 
     bool f11 = key_pressed(platform::VK_F11);
-    if (f11 || v.menu_choice == 11) switch_music();
+    if (f11 || v.menu_choice == music_menu_row) switch_music();
 
     if (v.menu_choice >= 1 && v.menu_choice <= page_count) select_page(v.menu_choice);
 

@@ -28,8 +28,9 @@ void build_page_table() {
 
 void fill_page_column(int32_t page, const content::Line* lines, int32_t rows) {
     if (page < 1 || page >= page_table_columns) return;
-    // The marker must fit in the column's last row, so at most 5,000 text
-    // rows are taken; anything past them would lie outside the table.
+    // The marker must fit in the column's last row, so at most
+    // page_table_rows - 1 text rows are taken; anything past them would lie
+    // outside the table.
     if (rows < 0 || !lines) rows = 0;
     if (rows > page_table_rows - 1) rows = page_table_rows - 1;
     for (int32_t r = 0; r < rows; ++r) page_cell(r, page) = text_of(lines[r].bytes, int32_t(lines[r].length));
@@ -40,7 +41,7 @@ void select_page(int32_t page) {
     if (page < 0 || page >= page_table_columns) return;  // no such column
     ViewerState& v = viewer;
     v.page_length = 1;
-    v.row_offset = 13;
+    v.row_offset = rest_row_offset;
     v.top_row = 0;
     v.scroll_velocity = 0;
 

@@ -14,13 +14,20 @@
 
 #include "app/text.h"
 #include "data/content.h"
+#include "render/layout.h"
 
 namespace app {
 
-constexpr int32_t page_table_rows = 5001;     // rows 0..5000
-constexpr int32_t page_table_columns = 11;    // columns 0..10; 0 stays empty
-constexpr int32_t current_page_rows = 5101;   // 5001..5100 are never written
-constexpr int32_t page_count = 10;
+constexpr int32_t page_count = content::page_count;
+constexpr int32_t page_table_rows = content::page_rows_max + 1;  // the text rows and the "<END>" row
+constexpr int32_t page_table_columns = page_count + 1;          // column 0 stays empty
+constexpr int32_t current_page_rows = page_table_rows + 100;    // the last 100 are never written
+// A selected page's row offset at rest: its first row one pixel below the
+// pane's top.
+constexpr int32_t rest_row_offset = 13;
+// The menu's rows: one per page, then the music switch.
+constexpr int32_t music_menu_row = page_count + 1;
+static_assert(layout::menu_rows == music_menu_row, "the picture's menu has a row per page and the music switch");
 
 // Row r, column c is element r * page_table_columns + c.
 extern Text PageTable[page_table_rows * page_table_columns];
@@ -32,8 +39,8 @@ inline Text& page_cell(int32_t row, int32_t column) { return PageTable[row * pag
 Text page_end_marker();
 
 // Puts `rows` lines into column `page` from row 0 and the marker after them
-// (build_page_table does this for each page). At most 5,000 lines are
-// taken, so that the marker still fits in the table's last row.
+// (build_page_table does this for each page). At most content::page_rows_max
+// lines are taken, so that the marker still fits in the table's last row.
 void fill_page_column(int32_t page, const content::Line* lines, int32_t rows);
 
 }  // namespace app

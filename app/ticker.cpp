@@ -6,15 +6,17 @@
 // left; every 8 frames the window advances by one character, and after the
 // last one the window stays empty for one cell before the text starts over.
 //
-// Colour tags are "{R}", "{G}", "{B}", "{W}" and "{D}"; any "{", character,
-// "}" triple is hidden in the same way but sets no colour. A tag keeps its
-// three cells (24 pixels of empty space). The colour of the last tag that
-// scrolled out at the left is carried in ticker_colour to the next frames.
+// The text's drawing, colour tags included, is the renderer's
+// (render::draw_ticker_text); the colour of the last tag that scrolled out
+// at the left is carried here in ticker_colour to the next frames. The frame
+// loop takes the window into its render::Frame (ticker_window) and moves the
+// ticker on after drawing (advance_ticker); draw_ticker does both at once.
 #include <vector>
 
 #include "app/state/viewer_state.h"
 #include "app/viewer.h"
 #include "data/content.h"
+#include "render/frame.h"
 #include "render/layout.h"
 #include "render/render.h"
 
@@ -23,23 +25,14 @@ namespace app {
 namespace {
 
 constexpr int32_t lead_in_spaces = 101;
-constexpr int32_t window_chars = 103;
-constexpr int32_t cell_width = 8;
+constexpr int32_t cell_width = render::ticker_cell_width;
 
 std::vector<uint8_t> ticker_storage;  // the bytes ticker_text refers to; built once
 
 }  // namespace
 
 bool ticker_tag_colour(Text t, int32_t position, uint32_t* colour) {
-    if (text_code(t, position) != '{' || text_code(t, position + 2) != '}') return false;
-    switch (text_code(t, position + 1)) {
-        case 'R': *colour = 0xFF5555; return true;
-        case 'G': *colour = 0x55FF55; return true;
-        case 'B': *colour = 0x5555FF; return true;
-        case 'W': *colour = 0xFFFFFF; return true;
-        case 'D': *colour = 0xBBBBBB; return true;
-        default: return false;
-    }
+    return render::ticker_tag_colour(t.bytes, t.length, position - 1, colour);
 }
 
 void queue_ticker_messages() {
@@ -49,11 +42,16 @@ void queue_ticker_messages() {
     viewer.ticker_text = text_of(ticker_storage.data(), int32_t(ticker_storage.size()));
 }
 
-void draw_ticker() {
-    ViewerState& v = viewer;
-    v.ticker_draw_colour = v.ticker_colour;
-    draw_ticker_text(v.ticker_x, layout::ticker_y, text_sub(v.ticker_text, v.ticker_pos, window_chars));
+void ticker_window(render::Frame& f) {
+    const ViewerState& v = viewer;
+    const Text window = text_sub(v.ticker_text, v.ticker_pos, layout::ticker_window_chars);
+    f.ticker = render::TextRun{window.bytes, window.length};
+    f.ticker_x = v.ticker_x;
+    f.ticker_colour = v.ticker_colour;
+}
 
+void advance_ticker() {
+    ViewerState& v = viewer;
     v.ticker_x -= 1;
     if (v.ticker_x >= -cell_width) return;
 
@@ -65,35 +63,21 @@ void draw_ticker() {
     v.ticker_x += cell_width;
 }
 
+void draw_ticker() {
+    ViewerState& v = viewer;
+    v.ticker_draw_colour = v.ticker_colour;
+    render::Frame f;
+    ticker_window(f);
+    draw_ticker_text(f.ticker_x, layout::ticker_y, text_of(f.ticker.bytes, f.ticker.length));
+    advance_ticker();
+}
+
 void draw_ticker_text(int32_t x, int32_t y, Text text) {
-    int32_t hidden = 0;
-    for (int32_t i = 1; i <= text.length; ++i) {
-        uint32_t colour;
-        if (ticker_tag_colour(text, i, &colour)) viewer.ticker_draw_colour = colour;
-        if (text_code(text, i) == '{' && text_code(text, i + 2) == '}') hidden = 3;
-        if (hidden <= 0) draw_ticker_glyph(x, y, render::glyph_cell_column(uint32_t(text_code(text, i))));
-        if (hidden > 0) hidden -= 1;
-        x += cell_width;
-    }
+    viewer.ticker_draw_colour = render::draw_ticker_text(x, y, text.bytes, text.length, viewer.ticker_draw_colour);
 }
 
 void draw_ticker_glyph(int32_t x, int32_t y, int32_t cell_column) {
-    const ViewerState& v = viewer;
-    // A cell column outside the atlas has no glyph to draw.
-    if (cell_column < 0 || cell_column > 2048 - 9) return;
-    const int32_t clip_left = v.ticker_left - 2, clip_right = v.ticker_right - 6;
-    const uint32_t colour = v.ticker_draw_colour;
-    for (int32_t r = 0; r < 12; ++r) {
-        int32_t row = y + r;
-        if (row < 0 || row >= render::frame_height) continue;  // off the frame
-        uint32_t* out = render::Framebuffer + row * render::frame_width;
-        for (int32_t k = 0; k < 9; ++k) {
-            int32_t col = x + k;
-            if (col < clip_left || col >= clip_right) continue;
-            if (col < 0 || col >= render::frame_width) continue;  // off the frame
-            if (render::glyph_ink(cell_column, k, r)) out[col] = colour;
-        }
-    }
+    render::draw_ticker_glyph(x, y, cell_column, viewer.ticker_draw_colour);
 }
 
 }  // namespace app

@@ -14,7 +14,12 @@ struct Line {
     uint32_t length;
 };
 
+// The shape, named here once for the viewer, its tests and the
+// build-time tools: ten chart pages, each of at most page_rows_max text rows
+// (the viewer's page table has one more row per page, for the row that
+// closes it), and six ticker messages.
 constexpr int page_count = 10;
+constexpr int page_rows_max = 5000;
 // page_lines[n - 1] holds the text rows of page n (without its "<END>" row),
 // page_line_counts[n - 1] their number.
 extern const Line* const page_lines[page_count];

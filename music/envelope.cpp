@@ -9,6 +9,14 @@
 // whose tick lies at or before the tick already reached (points out of order,
 // or two on the same tick) is reached at the next step, so the envelope never
 // slides past it.
+//
+// FastTracker 2's rules differ in three places: a loop whose start lies
+// after its end is off; a released envelope does not loop back from a loop
+// end that is also its sustain point; and a panning envelope that has held
+// at its sustain point moves its tick on past that point, so it is never
+// reached again and a key-off after the hold leaves the envelope there (the
+// tracker rewinds only the volume envelope's tick at a key-off).
+#include "music/state.h"
 #include "music/voice.h"
 
 namespace music {
@@ -71,14 +79,19 @@ void step_envelope(ChannelState& channel, const Instrument* instrument, Envelope
         *e.tick += 1;
         return;
     }
-    if (*e.tick < int32_t(e.points[i].x)) {
+    const bool ft2 = ft2_rules();
+    const bool sustain_point = (e.type & envelope_sustain) && i == e.sustain;
+    const bool held_past = ft2 && which == Envelope::panning && sustain_point && *e.tick > int32_t(e.points[i].x);
+    if (*e.tick < int32_t(e.points[i].x) || held_past) {
         *e.fixed += *e.slope;
         *e.value = whole(*e.fixed);
         *e.tick += 1;
         return;
     }
     // Point i reached.
-    if ((e.type & envelope_loop) && i == e.loop_end && e.loop_start < e.count) {
+    bool loops = (e.type & envelope_loop) && i == e.loop_end && e.loop_start < e.count;
+    if (ft2 && loops) loops = e.loop_start <= e.loop_end && !(sustain_point && channel.released);
+    if (loops) {
         i = e.loop_start;
         *e.tick = e.points[i].x;
     }
@@ -88,7 +101,14 @@ void step_envelope(ChannelState& channel, const Instrument* instrument, Envelope
         *e.done = 1;
         return;
     }
-    if ((e.type & envelope_sustain) && i == e.sustain && !channel.released) return;
+    if ((e.type & envelope_sustain) && i == e.sustain && !channel.released) {
+        if (ft2 && which == Envelope::panning) {
+            *e.fixed = y_of(e.points[i]) * 65536;
+            *e.slope = 0;
+            *e.tick += 1;
+        }
+        return;
+    }
     i += 1;
     *e.point = i;
     *e.fixed = y_of(e.points[i - 1]) * 65536;

@@ -2,7 +2,9 @@
 // into the float accumulators of stream.mix_buffer by linear interpolation
 // over its 16-bit data, at a 32.32 fixed-point position and step, with its
 // left and right gains (factor gain / 255) and a 128-frame linear ramp after
-// every gain change. Called by fill_block between tick boundaries.
+// every gain change (under FastTracker 2's rules 16 frames, or 42 when the
+// voice gets quieter, and a whole tick for the changes after a row's first
+// tick). Called by fill_block between tick boundaries.
 //
 // A voice's frames are cut into segments: the frames up to the end of the
 // range being played (the loop end or the sample end going forwards, the
@@ -55,6 +57,8 @@ namespace {
 
 constexpr int32_t ramp_frames = 128;
 constexpr float ramp_divisor = 32640.0f;  // 255 x 128
+// FastTracker 2's rules ramp short, and longer when the voice gets quieter.
+constexpr int32_t ft2_ramp_up_frames = 16, ft2_ramp_down_frames = 42;
 constexpr uint32_t fallback_step24 = 97391;
 constexpr int64_t far_frames = int64_t(1) << 24;
 constexpr int64_t max_step = int64_t(1) << 56;  // 2^24 frames in 32.32
@@ -246,9 +250,20 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
             v.mix_target_left = v.gain_left;
             const bool left_moves = v.gain_left != v.ramp_gain_left;
             const bool right_moves = v.gain_right != v.ramp_gain_right;
-            v.ramp_step_left = left_moves ? float(v.gain_left - v.ramp_gain_left) / ramp_divisor : 0.0f;
-            v.ramp_step_right = right_moves ? float(v.gain_right - v.ramp_gain_right) / ramp_divisor : 0.0f;
-            if (left_moves || right_moves) v.ramp_left = ramp_frames;
+            int32_t frames = ramp_frames;
+            float divisor = ramp_divisor;
+            if (ft2_rules()) {
+                // A pan change keeps the sum within 1: it ramps up. Slides and
+                // envelopes after a row's first tick ramp over the whole tick.
+                const bool falls = v.gain_left + v.gain_right + 1 < v.ramp_gain_left + v.ramp_gain_right;
+                const bool silence = v.gain_left + v.gain_right == 0 || v.ramp_gain_left + v.ramp_gain_right == 0;
+                frames = falls ? ft2_ramp_down_frames : ft2_ramp_up_frames;
+                if (song.tick != 0 && !silence && song.samples_per_tick > 0) frames = song.samples_per_tick;
+                divisor = 255.0f * float(frames);
+            }
+            v.ramp_step_left = left_moves ? float(v.gain_left - v.ramp_gain_left) / divisor : 0.0f;
+            v.ramp_step_right = right_moves ? float(v.gain_right - v.ramp_gain_right) / divisor : 0.0f;
+            if (left_moves || right_moves) v.ramp_left = frames;
         }
         const bool ramping = v.ramp_left > 0;
         if (ramping && seg > v.ramp_left) {  // the ramp ends first; the end is counted again after it

@@ -106,7 +106,15 @@ int32_t final_volume(const ChannelState& c) {
     return int32_t(q);
 }
 
+// The viewer's rules share the volume out of 255; FastTracker 2's out of
+// 256, so the middle (128) gives both sides exactly half and 255 leaves the
+// left side a 256th.
 void set_gains(Voice& v) {
+    if (ft2_rules()) {
+        v.gain_right = v.volume * v.panning >> 8;
+        v.gain_left = v.volume * (256 - v.panning) >> 8;
+        return;
+    }
     v.gain_right = v.volume * v.panning / 255;
     v.gain_left = v.volume * (255 - v.panning) / 255;
 }

@@ -1,14 +1,14 @@
 // assets.cpp: turns the built-in assets into ready-to-draw tables once at
 // start-up, and copies the picture into the frame every frame.
 //
-//   decode_background();          // after the viewer allocated background_pixels
-//   prepare_palette_and_font();   // before any glyph is drawn
+//   set_up();                     // start-up: every table, in one call
 //   draw_background(0, 0);        // first step of every frame
 //
 // background_pixels keeps each row right to left (the decoder walks the BMP
 // from its last byte); draw_background writes each row from its right end,
 // which puts the picture back upright and unmirrored.
 #include <algorithm>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -21,13 +21,34 @@ namespace render {
 
 uint32_t* background_pixels = nullptr;
 alignas(64) uint32_t palette_colours[256];
-alignas(64) uint32_t font_atlas[12 * 2048];
+alignas(64) uint32_t font_atlas[atlas_rows * atlas_width];
 
 namespace {
 constexpr uint32_t picture_data_offset = 54;
 constexpr uint32_t picture_bytes = 3u * background_width * background_height;
 uint32_t cursor_read_position = 0;
 }  // namespace
+
+void set_up() {
+    // allocated once, zeroed, and never freed
+    static std::vector<uint32_t> background(size_t(background_width) * background_height + 1, 0);
+    background_pixels = background.data();
+    rewind_cursor_codes();
+    for (uint32_t& c : cursor_table) c = cursor_colour(read_cursor_code());  // the last read is past the end
+    rewind_cursor_codes();
+    decode_background();
+    build_row_gradient();
+    prepare_palette_and_font();
+}
+
+uint32_t cursor_colour(int32_t code) {
+    switch (code) {
+        case 1: return 0xFFFFFF;
+        case 2: return 0x111111;
+        case 3: return 0x777777;
+        default: return 0;
+    }
+}
 
 void decode_background() {
     if (background_pixels == nullptr || builtin_picture_size < picture_data_offset + picture_bytes) return;
@@ -77,7 +98,7 @@ void prepare_palette_and_font() {
         const unsigned char* p = builtin_palette + 3 * i;
         palette_colours[i] = builtin_palette_size >= 768 ? uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2] : 0;
     }
-    for (uint32_t i = 0; i < 12 * 2048; ++i) font_atlas[i] = i < builtin_font_atlas_size ? builtin_font_atlas[i] : 0;
+    for (uint32_t i = 0; i < uint32_t(atlas_rows * atlas_width); ++i) font_atlas[i] = i < builtin_font_atlas_size ? builtin_font_atlas[i] : 0;
     build_glyph_ink_masks();
 }
 

@@ -6,9 +6,11 @@
 #pragma once
 #include <cstdint>
 
+#include "render/render.h"
+
 namespace render {
 
-extern uint16_t glyph_ink_masks[224][12];  // [code - 32][cell row]
+extern uint16_t glyph_ink_masks[glyph_count][glyph_height];  // [code - first_glyph_code][cell row]
 void build_glyph_ink_masks();
 
 }  // namespace render

@@ -30,6 +30,9 @@ constexpr int32_t frame_bottom = 580;
 constexpr int32_t ticker_left = 44;
 constexpr int32_t ticker_right = 765;
 constexpr int32_t ticker_y = 587;  // top row of the ticker's glyph cells
+// Characters the ticker draws per frame: from its first cell (x -8 to 0)
+// past the bar's right end.
+constexpr int32_t ticker_window_chars = 103;
 // The framed bar the ticker runs on: its white frame spans these rows, its
 // dark inside the rows between them; horizontally it follows the pane.
 constexpr int32_t ticker_bar_top = 584;

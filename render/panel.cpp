@@ -2,11 +2,10 @@
 // of the screen and the mouse cursor sprite, drawn last in every frame.
 //
 //   draw_ticker_bar();          // before the ticker text
-//   cursor_table = colours;     // once, at start-up (197 entries, 14 a row)
 //   draw_cursor(x, y);          // the sprite's top-left pixel is the hot spot
 //
-// The bar sits under the pane (render/layout.h); the cursor's colours are the
-// viewer's, which it fills from the cursor codes and points cursor_table at.
+// The bar sits under the pane (render/layout.h); the cursor's colours are
+// cursor_table, which set_up fills from the built-in cursor codes.
 #include <algorithm>
 
 #include "render/layout.h"
@@ -14,7 +13,7 @@
 
 namespace render {
 
-const uint32_t* cursor_table = nullptr;
+alignas(64) uint32_t cursor_table[cursor_entries];
 
 namespace {
 // One run of opaque pixels on a row, kept inside the frame.
@@ -36,14 +35,12 @@ void draw_ticker_bar() {
 }
 
 void draw_cursor(int32_t x, int32_t y) {
-    const uint32_t* table = cursor_table;
-    if (table == nullptr) return;
     int64_t k = 0, r = 0;
-    for (int i = 0; i < 197; ++i) {
-        const uint32_t c = table[i];
+    for (int i = 0; i < cursor_entries; ++i) {
+        const uint32_t c = cursor_table[i];
         const int64_t X = int64_t(x) + k, Y = int64_t(y) + r;
         if (c != 0 && X > 0 && X < frame_width && Y > 0 && Y < frame_height) Framebuffer[Y * frame_width + X] = c;
-        if (++k == 14) {
+        if (++k == cursor_size) {
             k = 0;
             ++r;
         }

@@ -1,7 +1,7 @@
 // viewer_state.h: ViewerState, the viewer's one global state record: the fixed
 // interface geometry, the selected page's scroll state, the per-frame copy of
 // the mouse, the one-frame requests, the music switch, the ticker and the
-// cursor colours. The geometry fields are set at start-up from render/layout.h,
+// cursor colours (the renderer's). The geometry fields are set at start-up from render/layout.h,
 // the constants the background picture is painted from. Touched by the main
 // thread only; nothing in it is ever freed.
 #pragma once
@@ -50,15 +50,14 @@ struct ViewerState {
     uint32_t ticker_draw_colour = 0xFFFFFF;
 
     int32_t module_size = 0;
-    uint32_t cursor_table[197] = {};
+    // The cursor sprite's colours: render::cursor_table, once start-up has
+    // prepared the renderer.
+    const uint32_t* cursor_table = nullptr;
 };
 
 extern ViewerState viewer;
 
-// Start-up steps that leave the renderer as the viewer draws with it; the
-// tests and benchmarks of the renderer call the same ones.
-void set_cursor_colours();   // 197 reads of the cursor codes into cursor_table, published to render::cursor_table
-void set_fixed_geometry();   // the pane and ticker fields from render/layout.h
-void decode_background();    // the background picture into a buffer of its own, once; never freed
+// The pane and ticker fields from render/layout.h (a start-up step).
+void set_fixed_geometry();
 
 }  // namespace app

@@ -14,6 +14,12 @@
 // alike. Counters: cpu_rt and wall_rt (ours), ref_cpu_rt and ref_wall_rt
 // (libxmp), x_ref (cpu_rt / ref_cpu_rt), limit (2.5, the target for x_ref)
 // and x_limit (x_ref / limit: at least 1 when the target is met).
+//
+// The rules/ cases render the same module by the viewer's rules and by
+// FastTracker 2's in turn (each from its start, past the same warm-up, the
+// same 16 blocks timed), so the machine's load falls on both alike.
+// Counters: viewer_rt and ft2_rt (processor time), ft2_cost (ft2 processor
+// time / the viewer's) and cost_limit (1.05, the target for ft2_cost).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -136,6 +142,44 @@ void render(benchmark::State& state, const std::vector<uint8_t>& module) {
 #endif
 }
 
+// Seconds of processor time for blocks_per_iteration blocks of the module
+// by the given rules, after the warm-up.
+double rules_seconds(const std::vector<uint8_t>& module, int32_t rules, bool* loaded) {
+    music::player_set_rules(rules);
+    *loaded = music::offline_start(module.data(), int32_t(module.size()), 1) != 0;
+    if (!*loaded) return 0;
+    for (int k = 0; k < warm_up_blocks; ++k) music::offline_block();
+    Clock c;
+    timed(c, [] {
+        for (int k = 0; k < blocks_per_iteration; ++k) benchmark::DoNotOptimize(music::offline_block());
+    });
+    music::offline_stop();
+    return c.cpu;
+}
+
+void rules_cost(benchmark::State& state, const std::vector<uint8_t>& module) {
+    music::player_set_volume(64);
+    double viewer = 0, ft2 = 0;
+    int64_t frames = 0;
+    bool loaded = true;
+    for (auto _ : state) {
+        viewer += rules_seconds(module, 0, &loaded);
+        ft2 += rules_seconds(module, 1, &loaded);
+        if (!loaded) break;
+        frames += int64_t(blocks_per_iteration) * music::block_frames;
+    }
+    music::player_set_rules(0);
+    if (!loaded) {
+        state.SkipWithError("the module does not load");
+        return;
+    }
+    const double audio = double(frames) / music::output_rate;
+    state.counters["viewer_rt"] = audio / viewer;
+    state.counters["ft2_rt"] = audio / ft2;
+    state.counters["ft2_cost"] = ft2 / viewer;
+    state.counters["cost_limit"] = 1.05;
+}
+
 // The largest corpus modules of at least min_channels channels that load.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> corpus_modules_chosen() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
@@ -160,6 +204,11 @@ int main(int argc, char** argv) {
     for (auto& [name, bytes] : corpus) {
         const std::vector<uint8_t>* m = &bytes;
         benchmark::RegisterBenchmark(("render/corpus/" + name).c_str(), [m](benchmark::State& s) { render(s, *m); });
+    }
+    benchmark::RegisterBenchmark("rules/builtin", [](benchmark::State& s) { rules_cost(s, builtin); });
+    for (auto& [name, bytes] : corpus) {
+        const std::vector<uint8_t>* m = &bytes;
+        benchmark::RegisterBenchmark(("rules/corpus/" + name).c_str(), [m](benchmark::State& s) { rules_cost(s, *m); });
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

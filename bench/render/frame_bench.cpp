@@ -1,7 +1,8 @@
-// frame_bench: the renderer's whole frame, as the viewer composes it in its
-// first visible state (background, 33 visible page rows of 80 characters,
-// two hover boxes, the ticker bar, 103 ticker cells, the cursor), and the
-// background copy alone, each against one memcpy of the 1.92 MB frame
+// frame_bench: the viewer's whole frame, composed by the function its frame
+// loop calls (render::draw_frame) with the viewer's own inputs at one moment
+// (bench/render/frame_scene.h: page 1 at its top, a menu row's hover box,
+// the ticker bar and a window of the first ticker message, the cursor), and
+// the background copy alone, each against one memcpy of the 1.92 MB frame
 // measured in the same run.
 //
 //   build/default/bench/render/frame_bench
@@ -14,22 +15,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <string>
 #include <vector>
 
-#include "bench/render/frame_compose.h"
+#include "bench/render/frame_scene.h"
+#include "render/render.h"
 
 namespace {
 
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::vector<uint32_t>& scratch() {
-    static std::vector<uint32_t> s(800 * 600);
+    static std::vector<uint32_t> s(render::frame_width * render::frame_height);
     return s;
 }
 
-using frame_compose::compose;
-using frame_compose::start_up;
+using frame_scene::compose;
+using frame_scene::start_up;
 
 double memcpy_seconds() {
     static double best = [] {

@@ -1,6 +1,7 @@
-// web_bench: the frame's two costs per frame, composition (the renderer's
-// whole frame, bench/render/frame_compose.h) and conversion to the canvas's
-// layout (row_to_xbgr8888 over 800 x 600), next to a memcpy of the frame, as
+// web_bench: the frame's two costs per frame, composition (the viewer's
+// whole frame by render::draw_frame, bench/render/frame_scene.h) and
+// conversion to the canvas's layout (row_to_xbgr8888 over 800 x 600), next
+// to a memcpy of the frame, as
 // one program built both natively and for the browser, so the two can be
 // set side by side on one machine (tests/web/bench_web.js does).
 //
@@ -15,8 +16,9 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/render/frame_compose.h"
+#include "bench/render/frame_scene.h"
 #include "display/convert.h"
+#include "render/render.h"
 
 namespace {
 
@@ -26,17 +28,19 @@ double now_ms() {
 
 volatile uint32_t sink;
 
+constexpr int W = render::frame_width, H = render::frame_height;
+
 // Aligned as a display's surface memory is.
-alignas(64) uint8_t surface[800 * 600 * 4];
-alignas(64) uint32_t copy[800 * 600];
+alignas(64) uint8_t surface[W * H * 4];
+alignas(64) uint32_t copy[W * H];
 
 void compose_frame() {
-    frame_compose::compose();
+    frame_scene::compose();
     sink = render::Framebuffer[1234];
 }
 
 void convert_frame() {
-    for (int r = 0; r < 600; ++r) display::row_to_xbgr8888(render::Framebuffer + r * 800, surface + r * 3200, 800);
+    for (int r = 0; r < H; ++r) display::row_to_xbgr8888(render::Framebuffer + r * W, surface + r * W * 4, W);
     sink = surface[4321];
 }
 
@@ -63,7 +67,7 @@ void measure(void (*f)(), double& best, double& median) {
 }  // namespace
 
 int main() {
-    frame_compose::start_up();
+    frame_scene::start_up();
     double compose_best, compose_median, convert_best, convert_median, memcpy_best, memcpy_median;
     measure(compose_frame, compose_best, compose_median);
     measure(convert_frame, convert_best, convert_median);

@@ -7,18 +7,22 @@
 namespace cli {
 
 const char* const render_usage =
-    "usage: xmrender FILE.xm OUT.wav [--passes N] [--seconds S] [--volume V]\n"
+    "usage: xmrender FILE.xm OUT.wav [--passes N] [--seconds S] [--volume V] [--rules ft2|viewer]\n"
     "  renders the module to a 44,100 Hz 16-bit stereo WAV file, by default one pass of the song\n"
     "  --passes N   N passes of the song (1..10000)\n"
     "  --seconds S  S seconds of audio (up to 1800, decimals allowed); with --passes, whichever ends first\n"
-    "  --volume V   master volume 0..64 (64: unity gain, the default)\n";
+    "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
+    "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n"
+    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n";
 
 const char* const play_usage =
-    "usage: xmplay FILE.xm [--seconds S] [--volume V]\n"
+    "usage: xmplay FILE.xm [--seconds S] [--volume V] [--rules ft2|viewer]\n"
     "  plays the module through the sound device; Space pauses and resumes,\n"
     "  + and - change the volume, q or Escape quits\n"
     "  --seconds S  stop after S seconds of playing (up to 1800, decimals allowed)\n"
-    "  --volume V   master volume 0..64 (64: unity gain, the default)\n";
+    "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
+    "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n"
+    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n";
 
 int64_t args_seconds(const char* text, int64_t max_ms) {
     if (!text || !*text) return 0;
@@ -87,6 +91,7 @@ struct Common {
     int32_t passes = 0;
     int64_t seconds_ms = 0;
     int32_t volume = 64;
+    int32_t rules = rules_ft2;
 };
 
 ArgsResult parse(int argc, const char* const* argv, bool render, Common* c, std::string* error) {
@@ -113,6 +118,15 @@ ArgsResult parse(int argc, const char* const* argv, bool render, Common* c, std:
         } else if ((v = option_value(argc, argv, &i, "--volume", &missing))) {
             if (!args_int(v, 0, 64, &c->volume)) {
                 *error = std::string("--volume wants a whole number from 0 to 64, not '") + v + "'";
+                return args_error;
+            }
+        } else if ((v = option_value(argc, argv, &i, "--rules", &missing))) {
+            if (std::strcmp(v, "ft2") == 0) {
+                c->rules = rules_ft2;
+            } else if (std::strcmp(v, "viewer") == 0) {
+                c->rules = rules_viewer;
+            } else {
+                *error = std::string("--rules wants ft2 or viewer, not '") + v + "'";
                 return args_error;
             }
         } else if (render && (v = option_value(argc, argv, &i, "--passes", &missing))) {
@@ -143,6 +157,7 @@ ArgsResult args_parse_render(int argc, const char* const* argv, RenderArgs* out,
     out->passes = c.passes;
     out->seconds_ms = c.seconds_ms;
     out->volume = c.volume;
+    out->rules = c.rules;
     return args_ok;
 }
 
@@ -157,6 +172,7 @@ ArgsResult args_parse_play(int argc, const char* const* argv, PlayArgs* out, std
     out->input = c.files[0];
     out->seconds_ms = c.seconds_ms;
     out->volume = c.volume;
+    out->rules = c.rules;
     return args_ok;
 }
 

@@ -19,17 +19,24 @@ constexpr int32_t max_passes = 10000;
 
 enum ArgsResult { args_ok, args_help, args_error };
 
+// --rules: the rule set the song plays by (music::player_set_rules).
+// FastTracker 2's, the default, for any XM file; the viewer's for the
+// viewer's own module, to hear it exactly as the viewer plays it.
+enum ArgsRules : int32_t { rules_viewer = 0, rules_ft2 = 1 };
+
 struct RenderArgs {
     std::string input, output;
     int32_t passes = 0;      // 0: not given
     int64_t seconds_ms = 0;  // 0: not given
     int32_t volume = 64;
+    int32_t rules = rules_ft2;
 };
 
 struct PlayArgs {
     std::string input;
     int64_t seconds_ms = 0;  // 0: play until quit
     int32_t volume = 64;
+    int32_t rules = rules_ft2;
 };
 
 ArgsResult args_parse_render(int argc, const char* const* argv, RenderArgs* out, std::string* error);

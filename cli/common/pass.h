@@ -43,8 +43,9 @@ struct PassPlan {
 };
 
 // Loads the module (it uses the player's global state, stopping whatever
-// plays) and walks the song from its start to the end the limits set. 1 on
-// success, 0 when the module does not load.
+// plays) by the rule set music::player_set_rules chose, and walks the song
+// from its start to the end the limits set. 1 on success, 0 when the module
+// does not load.
 int32_t pass_plan(const void* data, int32_t size, int32_t kind, const PassLimits& limits, PassPlan* out);
 
 }  // namespace cli

@@ -49,6 +49,7 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
 
     PassLimits limits{args.passes, args.seconds_ms * frames_per_second / 1000};
     if (limits.passes == 0 && limits.frames == 0) limits.passes = 1;
+    music::player_set_rules(args.rules);  // the pass plan and the render both play by them
     if (!pass_plan(data, size, 1, limits, &out->plan)) {
         *error = "'" + args.input + "': cannot be loaded";
         return 0;

@@ -37,45 +37,31 @@ static bool held_at(const State& s, int vk, int frame) {
     return false;
 }
 
-static Window* main_window() {
-    State& s = state();
-    return s.windows.empty() ? nullptr : s.windows.back().get();
-}
-
 // Brings the key, mouse and message state to the current frame.
 static void apply_frame_input() {
     State& s = state();
-    Window* w = main_window();
+    Window* w = emulated::main_window();
     for (int vk = 0; vk < 256; ++vk) {
-        bool now = held_at(s, vk, s.frame);
-        KeyTrack& k = s.keys[vk];
-        if (now && !k.down) {
-            k.pressed = true;
-            if (w) s.queue.push_back({w, WM_KEYDOWN, uintptr_t(vk), 1});
-        }
-        k.down = now;
+        const bool now = held_at(s, vk, s.frame);
+        if (now != emulated::key_is_down(vk)) emulated::key_message(w, vk, now, false);
     }
     auto tap = s.taps.find(s.frame);
     if (tap != s.taps.end()) {
         for (int vk : tap->second) {
-            s.keys[vk & 255].pressed = true;
-            if (w) s.queue.push_back({w, WM_KEYDOWN, uintptr_t(vk), 1});
+            emulated::key_press(vk);
+            if (w) emulated::post(w, WM_KEYDOWN, uintptr_t(vk), 1);
         }
     }
     auto m = s.mouse.find(s.frame);
     if (m != s.mouse.end() && w) {
-        intptr_t lp = intptr_t((uint32_t(m->second.y & 0xFFFF) << 16) | uint32_t(m->second.x & 0xFFFF));
-        s.queue.push_back({w, WM_MOUSEMOVE, 0, lp});
-        if (m->second.left != s.mouse_left)
-            s.queue.push_back({w, m->second.left ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, lp});
+        const intptr_t lp = emulated::pack_point(m->second.x, m->second.y);
+        emulated::post(w, WM_MOUSEMOVE, 0, lp);
+        if (m->second.left != s.mouse_left) emulated::post(w, m->second.left ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, lp);
         s.mouse_left = m->second.left;
     }
     auto p = s.posted.find(s.frame);
     if (p != s.posted.end()) {
-        for (Message msg : p->second) {
-            if (!msg.window) msg.window = w;
-            s.queue.push_back(msg);
-        }
+        for (const Message& msg : p->second) emulated::post(msg.window ? msg.window : w, msg.message, msg.wparam, msg.lparam);
     }
 }
 
@@ -109,6 +95,7 @@ void reset(const Config& c) {
     s.~State();
     new (&s) detail::State();
     s.config = c;
+    emulated::reset();
     // Keys held in frame 0 are down before the first pump.
 }
 
@@ -126,16 +113,14 @@ void post(int frame, uint32_t message, uintptr_t wparam, intptr_t lparam) {
 void key_down(int virtual_key, int first_frame, int last_frame) {
     detail::State& s = state();
     s.held.push_back({virtual_key & 255, first_frame, last_frame});
-    if (first_frame <= s.frame && s.frame <= last_frame && !s.keys[virtual_key & 255].down) {
-        s.keys[virtual_key & 255].down = true;
-        s.keys[virtual_key & 255].pressed = true;
-    }
+    if (first_frame <= s.frame && s.frame <= last_frame && !emulated::key_is_down(virtual_key))
+        emulated::key_message(nullptr, virtual_key, true, false);
 }
 
 void key_tap(int virtual_key, int frame) {
     detail::State& s = state();
     if (frame == s.frame)
-        s.keys[virtual_key & 255].pressed = true;
+        emulated::key_press(virtual_key);
     else
         s.taps[frame].push_back(virtual_key & 255);
 }
@@ -167,7 +152,7 @@ void on_present(std::function<void(const Presented&)> callback) { state().on_pre
 int paced_frames() { return state().paced; }
 int cursor_shown() { return state().cursor_counter; }
 int screensaver_active() { return state().screensaver; }
-bool window_exists() { return !state().windows.empty(); }
+bool window_exists() { return emulated::main_window() != nullptr; }
 
 }  // namespace script
 

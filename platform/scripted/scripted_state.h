@@ -1,21 +1,17 @@
-// scripted_state.h: the scripted back end's one state record, shared by its files.
+// scripted_state.h: the scripted back end's one state record, shared by its
+// files. Windows, messages and keys are the emulated window system's
+// (platform/emulated/), which the scripted input feeds.
 #pragma once
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/emulated/emulated.h"
 #include "platform/scripted.h"
 #include "platform/surfaces.h"
 #include "platform/window.h"
 
 namespace platform {
-
-struct Window {
-    WindowClass window_class;
-    uint32_t style;
-    int x, y, width, height;
-    bool visible;
-};
 
 struct Surface {
     bool primary;
@@ -24,29 +20,10 @@ struct Surface {
     int32_t pitch;
     std::vector<uint8_t> memory;
     Surface* attached;  // back buffer of a flipping primary
-    Clipper* clipper;
     bool locked;
 };
 
-struct Clipper {
-    Window* window;
-};
-
-struct DirectDraw {
-    uint32_t mode_width, mode_height, mode_bits;
-    uint32_t cooperative;
-};
-
-struct Library {
-    int unused;
-};
-
 namespace script::detail {
-
-struct KeyTrack {
-    bool down = false;
-    bool pressed = false;
-};
 
 struct State {
     Config config;
@@ -57,7 +34,6 @@ struct State {
 
     int frame = 0;
     bool pumping = false;
-    std::vector<Message> queue;
     std::map<int, std::vector<Message>> posted;
     struct Held {
         int vk, first, last;
@@ -70,14 +46,8 @@ struct State {
     };
     std::map<int, MouseAt> mouse;
     bool mouse_left = false;
-    KeyTrack keys[256];
 
-    std::vector<std::unique_ptr<Window>> windows;
-    std::vector<std::unique_ptr<WindowClass>> classes;
     std::vector<std::unique_ptr<Surface>> surfaces;
-    std::vector<std::unique_ptr<Clipper>> clippers;
-    std::unique_ptr<DirectDraw> dd;
-    std::unique_ptr<Library> library;
     bool activation_sent = false;
 
     bool keep_presented = true;

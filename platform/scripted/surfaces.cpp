@@ -1,9 +1,8 @@
-// surfaces.cpp: the scripted DirectDraw-style surfaces. Surfaces are plain
-// memory in the configured pixel format; a flip or a blit to the primary
-// surface "presents" the source surface, which the test reads back through
-// script::presented().
-#include <string>
-
+// surfaces.cpp: the scripted DirectDraw-style surfaces, the configured display
+// modes and pixel format (the rest of DirectDraw is platform/emulated/'s).
+// Surfaces are plain memory in the configured pixel format; a flip or a blit
+// to the primary surface "presents" the source surface, which the test reads
+// back through script::presented().
 #include "platform/scripted/scripted_state.h"
 #include "platform/surfaces.h"
 
@@ -13,36 +12,6 @@ using script::Call;
 using script::detail::failing;
 using script::detail::record;
 using script::detail::state;
-
-// --- DirectDraw ---
-
-static int32_t direct_draw_create(void*, DirectDraw** out, void*) {
-    record("DirectDrawCreate");
-    if (failing(Call::DirectDrawCreate)) return DDERR_GENERIC;
-    state().dd = std::make_unique<DirectDraw>();
-    *out = state().dd.get();
-    return 0;
-}
-
-Library* load_library(const char* name) {
-    record("LoadLibrary");
-    (void)name;
-    if (!state().config.video_available || failing(Call::LoadLibrary)) return nullptr;
-    state().library = std::make_unique<Library>();
-    return state().library.get();
-}
-
-void* get_proc_address(Library* library, const char* name) {
-    record("GetProcAddress");
-    if (!library || failing(Call::GetProcAddress) || std::string(name) != "DirectDrawCreate") return nullptr;
-    return reinterpret_cast<void*>(&direct_draw_create);
-}
-
-int free_library(Library* library) {
-    record("FreeLibrary");
-    if (library == state().library.get()) state().library.reset();
-    return 1;
-}
 
 int32_t dd_set_cooperative_level(DirectDraw* dd, Window*, uint32_t flags) {
     record("SetCooperativeLevel", flags);
@@ -103,48 +72,10 @@ int32_t dd_create_surface(DirectDraw* dd, const SurfaceDesc* desc, Surface** out
     return 0;
 }
 
-int32_t dd_create_clipper(DirectDraw*, uint32_t flags, Clipper** out, void*) {
-    record("CreateClipper", flags);
-    if (failing(Call::CreateClipper)) return DDERR_GENERIC;
-    state().clippers.push_back(std::make_unique<Clipper>());
-    *out = state().clippers.back().get();
-    return 0;
-}
-
-int32_t dd_restore_display_mode(DirectDraw*) {
-    record("RestoreDisplayMode");
-    return 0;
-}
-
-uint32_t dd_release(DirectDraw* dd) {
-    record("ReleaseDirectDraw");
-    if (dd == state().dd.get()) state().dd.reset();
-    return 0;
-}
-
-int32_t clipper_set_hwnd(Clipper* clipper, uint32_t, Window* window) {
-    record("ClipperSetHwnd");
-    if (failing(Call::ClipperSetHwnd)) return DDERR_GENERIC;
-    clipper->window = window;
-    return 0;
-}
-
-uint32_t clipper_release(Clipper*) {
-    record("ReleaseClipper");
-    return 0;
-}
-
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out) {
     record("GetAttachedSurface", caps);
     if (failing(Call::GetAttachedSurface) || !surface->attached || !(caps & DDSCAPS_BACKBUFFER)) return DDERR_GENERIC;
     *out = surface->attached;
-    return 0;
-}
-
-int32_t surface_set_clipper(Surface* surface, Clipper* clipper) {
-    record("SetClipper");
-    if (failing(Call::SetClipper)) return DDERR_GENERIC;
-    surface->clipper = clipper;
     return 0;
 }
 

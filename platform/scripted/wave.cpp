@@ -11,14 +11,14 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/common/play_cursor.h"
 #include "platform/scripted/scripted_state.h"
 #include "platform/wave.h"
 
 namespace platform {
 
 struct WaveOut {
-    std::atomic<uint32_t> position{0};
-    std::atomic<uint32_t> published{0};  // orders buffer writes before later reads, as on SDL
+    common::PlayCursor cursor;  // orders buffer writes before later reads, as on SDL
     WaveHeader* header = nullptr;
     bool playing = false;
     bool paused = false;
@@ -69,7 +69,7 @@ uint32_t wave_out_write(WaveOut* d, WaveHeader* header) {
     if (!d) return MMSYSERR_INVALHANDLE;
     d->header = header;
     d->playing = true;
-    d->published.fetch_add(1, std::memory_order_release);
+    common::play_cursor_publish(d->cursor);
     return MMSYSERR_NOERROR;
 }
 
@@ -95,7 +95,7 @@ uint32_t wave_out_reset(WaveOut* d) {
     if (!d) return MMSYSERR_INVALHANDLE;
     d->playing = false;
     d->header = nullptr;
-    d->position.store(0, std::memory_order_release);
+    d->cursor.position.store(0, std::memory_order_release);
     return MMSYSERR_NOERROR;
 }
 
@@ -115,11 +115,7 @@ uint32_t wave_out_close(WaveOut* d) {
 
 uint32_t wave_out_get_position(WaveOut* d, MMTime* time) {
     position_queries.fetch_add(1);
-    if (!d || !time) return MMSYSERR_INVALHANDLE;
-    d->published.fetch_add(1, std::memory_order_release);
-    time->type = TIME_BYTES;
-    time->bytes = d->position.load(std::memory_order_acquire);
-    return MMSYSERR_NOERROR;
+    return common::play_cursor_report(d ? &d->cursor : nullptr, time);
 }
 
 namespace script {
@@ -129,11 +125,10 @@ uint32_t wave_consume(uint32_t bytes) {
     if (!device || !device->playing || device->paused || device->lost || !device->header ||
         device->header->length == 0)
         return 0;
-    device->published.load(std::memory_order_acquire);
+    const uint32_t pos = common::play_cursor_take(device->cursor);
     const WaveHeader* h = device->header;
-    uint32_t pos = device->position.load(std::memory_order_relaxed);
     for (uint32_t i = 0; i < bytes; ++i) captured.push_back(h->data[(pos + i) % h->length]);
-    device->position.store(pos + bytes, std::memory_order_release);
+    common::play_cursor_advance(device->cursor, pos + bytes);
     return bytes;
 }
 
@@ -165,7 +160,7 @@ int64_t wave_hash(const uint8_t* data, uint32_t length) { return hash_bytes(data
 
 uint32_t wave_position() {
     std::lock_guard<std::mutex> g(device_lock);
-    return device ? device->position.load() : 0;
+    return device ? device->cursor.position.load() : 0;
 }
 
 }  // namespace script

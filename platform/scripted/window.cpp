@@ -1,75 +1,78 @@
-// window.cpp: the scripted window system: windows and classes in memory, the
-// message queue that each pump fills with the frame's scripted input (see
-// script.cpp), the message box's configured answer, the configured metrics,
-// and the cursor and screen-saver settings, logged.
+// window.cpp: the scripted machine's side of the emulated window system
+// (platform/emulated/): every shared call logged and failed on demand, a
+// window's first appearance activating the application, each pump starting
+// the next frame of scripted input (script.cpp), the message box's configured
+// answer, the configured metrics and frames, and the cursor and screen-saver
+// settings, logged.
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "platform/scripted/scripted_state.h"
 #include "platform/window.h"
 
 namespace platform {
 
-using script::Call;
 using script::detail::failing;
 using script::detail::record;
 using script::detail::state;
 
-// --- window system ---
+namespace emulated {
 
-int register_class(const WindowClass* wc) {
-    record("RegisterClass", wc->style, wc->arrow_cursor);
-    if (failing(Call::RegisterClass)) return 0;
-    state().classes.push_back(std::make_unique<WindowClass>(*wc));
-    return 1;
+bool call_hook(Call call, int64_t a, int64_t b, int64_t c, int64_t d) {
+    // The log's name of each shared call, and the failure a test can ask for.
+    using Fails = script::Call;
+    static const struct {
+        const char* name;
+        Fails fails;  // Fails::Count: never fails
+    } calls[] = {
+        {"RegisterClass", Fails::RegisterClass},   {"CreateWindow", Fails::CreateWindow},
+        {"DestroyWindow", Fails::Count},           {"DefWindowProc", Fails::Count},
+        {"LoadLibrary", Fails::LoadLibrary},       {"FreeLibrary", Fails::Count},
+        {"GetProcAddress", Fails::GetProcAddress}, {"DirectDrawCreate", Fails::DirectDrawCreate},
+        {"RestoreDisplayMode", Fails::Count},      {"ReleaseDirectDraw", Fails::Count},
+        {"CreateClipper", Fails::CreateClipper},   {"ClipperSetHwnd", Fails::ClipperSetHwnd},
+        {"ReleaseClipper", Fails::Count},          {"SetClipper", Fails::SetClipper},
+    };
+    const auto& entry = calls[int(call)];
+    record(entry.name, a, b, c, d);
+    if (call == Call::LoadLibrary && !state().config.video_available) return false;
+    return entry.fails == Fails::Count || !failing(entry.fails);
 }
 
-Window* create_window(uint32_t ex_style, const char* class_name, const char*, uint32_t style, int x, int y, int width,
-                      int height) {
-    record("CreateWindow", style, x, y, (int64_t(width) << 32) | uint32_t(height));
-    (void)ex_style;
-    if (failing(Call::CreateWindow)) return nullptr;
+bool open_window(Window* window, const char*) {
     auto& s = state();
-    const WindowClass* wc = nullptr;
-    for (auto& c : s.classes)
-        if (std::string(c->name) == class_name) wc = c.get();
-    if (!wc) return nullptr;
-    auto w = std::make_unique<Window>();
-    w->window_class = *wc;
-    w->style = style;
-    w->x = x;
-    w->y = y;
-    w->width = width;
-    w->height = height;
-    w->visible = (style & WS_VISIBLE) != 0;
-    Window* raw = w.get();
-    s.windows.push_back(std::move(w));
     if (s.config.activate_on_show && !s.activation_sent) {
         s.activation_sent = true;
-        s.queue.push_back({raw, WM_ACTIVATEAPP, 1, 0});
+        post(window, WM_ACTIVATEAPP, 1, 0);
     }
-    return raw;
+    return true;
 }
+
+void close_window(Window*) {}
+
+// A pump is the run of peeks until one finds the queue empty; its first peek
+// starts the next frame.
+void collect_input() {
+    auto& s = state();
+    if (!s.pumping) {
+        s.pumping = true;
+        script::detail::start_frame();
+    }
+    if (queue_empty()) s.pumping = false;
+}
+
+void collect_keys() {}
+bool open_display() { return true; }
+void close_display() {}
+
+}  // namespace emulated
 
 int show_window(Window* window, int command) {
     record("ShowWindow", command);
     if (!window) return 0;
     window->visible = true;
-    state().queue.push_back({window, WM_PAINT, 0, 0});
+    emulated::post(window, WM_PAINT, 0, 0);
     return 1;
-}
-
-int destroy_window(Window* window) {
-    record("DestroyWindow");
-    auto& ws = state().windows;
-    for (auto it = ws.begin(); it != ws.end(); ++it) {
-        if (it->get() == window) {
-            ws.erase(it);
-            return 1;
-        }
-    }
-    return 0;
 }
 
 int adjust_window_rect(Rect* rect, uint32_t style, int) {
@@ -121,35 +124,6 @@ int message_box(Window*, const char* text, const char* caption, uint32_t style) 
     (void)text;
     (void)caption;
     return state().config.answer;
-}
-
-int peek_message(Message* message, Window*, uint32_t, uint32_t, uint32_t remove) {
-    auto& s = state();
-    if (!s.pumping) {
-        s.pumping = true;
-        script::detail::start_frame();
-    }
-    if (s.queue.empty()) {
-        s.pumping = false;
-        return 0;
-    }
-    *message = s.queue.front();
-    if (remove & PM_REMOVE) s.queue.erase(s.queue.begin());
-    return 1;
-}
-
-int translate_message(const Message*) { return 0; }
-
-intptr_t dispatch_message(const Message* m) {
-    if (!m->window) return 0;
-    for (auto& w : state().windows)
-        if (w.get() == m->window) return w->window_class.proc(m->window, m->message, m->wparam, m->lparam);
-    return 0;
-}
-
-intptr_t def_window_proc(Window*, uint32_t message, uintptr_t, intptr_t) {
-    record("DefWindowProc", message);
-    return 0;
 }
 
 int show_cursor(int show) {

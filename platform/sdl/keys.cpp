@@ -1,21 +1,12 @@
-// keys.cpp: the asynchronous key state on SDL2. The window's events (see
-// window.cpp) mark a key down, up and pressed; a query returns 0x8000 while it
-// is down and 0x0001 when it was pressed since the previous query of that key.
+// keys.cpp: SDL's keys as the program's virtual keys. The key state itself is
+// the emulated window system's (platform/emulated/keys.cpp), which the
+// window's events feed (window.cpp).
 #include <SDL.h>
 
 #include "platform/keys.h"
 #include "platform/sdl/sdl_state.h"
 
-namespace platform {
-
-namespace {
-struct KeyTrack {
-    bool down, pressed;
-};
-KeyTrack keys[256];
-}  // namespace
-
-namespace sdl {
+namespace platform::sdl {
 
 int virtual_key(SDL_Keycode k) {
     switch (k) {
@@ -24,12 +15,12 @@ int virtual_key(SDL_Keycode k) {
         case SDLK_HOME: return VK_HOME;
         case SDLK_UP: return VK_UP;
         case SDLK_DOWN: return VK_DOWN;
-        case SDLK_LEFT: return 37;
-        case SDLK_RIGHT: return 39;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_RETURN: return 13;
-        case SDLK_SPACE: return 32;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_RETURN: return VK_RETURN;
+        case SDLK_SPACE: return VK_SPACE;
         default: break;
     }
     if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + int(k - SDLK_F1);
@@ -38,19 +29,4 @@ int virtual_key(SDL_Keycode k) {
     return 0;
 }
 
-void key_event(int vk, bool down, bool repeat) {
-    KeyTrack& k = keys[vk & 255];
-    if (down && !repeat) k.pressed = true;
-    k.down = down;
-}
-
-}  // namespace sdl
-
-uint16_t get_async_key_state(int vk) {
-    KeyTrack& k = keys[vk & 255];
-    uint16_t r = uint16_t((k.down ? 0x8000 : 0) | (k.pressed ? 1 : 0));
-    k.pressed = false;
-    return r;
-}
-
-}  // namespace platform
+}  // namespace platform::sdl

@@ -1,8 +1,9 @@
 // pacing.cpp: frame pacing on the SDL back end: 60 viewer frames a second on
 // any display. Each pace_frame sleeps until its frame's absolute deadline
-// (clock_nanosleep on CLOCK_MONOTONIC with TIMER_ABSTIME; no spinning), with
-// the beat rules of beat.h. Where the present already waited for the retrace
-// of a 60 Hz display, the retrace sets the beat and nothing more is slept.
+// (clock_nanosleep on CLOCK_MONOTONIC with TIMER_ABSTIME; no spinning), on
+// the beat of platform/common/beat.h. Where the present already waited for
+// the retrace of a 60 Hz display, the retrace sets the beat and nothing more
+// is slept.
 //
 // QUILLON_FRAME_LOG=FILE records the time each frame ended (one line of
 // monotonic nanoseconds per frame, up to 2^16 frames) and writes FILE at exit;
@@ -15,7 +16,7 @@
 #include <vector>
 
 #include "platform/pacing.h"
-#include "platform/sdl/beat.h"
+#include "platform/common/beat.h"
 #include "platform/sdl/hooks.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ namespace sdl {
 namespace {
 
 struct PacingState {
-    Beat beat;
+    common::Beat beat;
     bool retrace_present;  // the last present waited for a 60 Hz retrace
     bool log_checked;
     const char* log_path;
@@ -78,8 +79,7 @@ void pacing_note_retrace_present() { ps().retrace_present = true; }
 void pace_frame() {
     sdl::PacingState& s = sdl::ps();
     int64_t now = sdl::pacing_now_ns();
-    int64_t due = s.retrace_present ? sdl::beat_after_retrace(s.beat, now, sdl::frame_interval_ns, sdl::beat_stall_ns)
-                                    : sdl::beat_next(s.beat, now, sdl::frame_interval_ns, sdl::beat_stall_ns);
+    int64_t due = s.retrace_present ? common::beat_after_retrace(s.beat, now) : common::beat_next(s.beat, now);
     s.retrace_present = false;
     if (due > now) sdl::sleep_until(due);
     sdl::log_frame();

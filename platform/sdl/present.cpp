@@ -1,11 +1,11 @@
 // present.cpp: how the SDL back end puts a surface's texture on the window.
 //
-// - Scaling keeps every frame pixel a sharp block (scale.h): nearest-neighbour
-//   to the largest whole factor that fits, then one linear pass for the
-//   remaining fraction into the final rectangle, black bars around it. With
-//   QUILLON_INTEGER_SCALE=1 the fraction is left out: exact blocks, wider
-//   bars. The same rule serves a window on a high-density screen, whose
-//   800 x 600 coordinates cover 1600 x 1200 pixels or more.
+// - Scaling keeps every frame pixel a sharp block (common/placement.h):
+//   nearest-neighbour to the largest whole factor that fits, then one linear
+//   pass for the remaining fraction into the final rectangle, black bars
+//   around it. With QUILLON_INTEGER_SCALE=1 the fraction is left out: exact
+//   blocks, wider bars. The same rule serves a window on a high-density
+//   screen, whose 800 x 600 coordinates cover 1600 x 1200 pixels or more.
 // - The present waits for the retrace only where that gives 60 frames a
 //   second (a display refreshing at 59 to 61 Hz) and the caller asks to
 //   wait; everywhere else pace_frame's deadline sleep sets the rate.
@@ -20,12 +20,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl/beat.h"
+#include "platform/common/beat.h"
+#include "platform/common/placement.h"
 #include "platform/sdl/hooks.h"
 #include "platform/sdl/present.h"
-#include "platform/sdl/scale.h"
 
 namespace platform::sdl {
+
+using common::frame_point;
+using common::place_frame;
+using common::Placement;
+using common::retrace_gives_60;
 
 namespace {
 

@@ -1,25 +1,17 @@
-// sdl_state.h: the SDL back end's one state record and the handle types its
-// files share (window.cpp, keys.cpp, surfaces.cpp). Not for use outside
+// sdl_state.h: the SDL back end's one state record and the surface type its
+// files share (window.cpp, keys.cpp, surfaces.cpp); windows, messages and keys
+// are the emulated window system's (platform/emulated/). Not for use outside
 // platform/sdl/.
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
-#include <string>
-#include <vector>
 
+#include "platform/emulated/emulated.h"
 #include "platform/surfaces.h"
 #include "platform/window.h"
 
 namespace platform {
-
-struct Window {
-    WindowClass window_class;
-    SDL_Window* sdl;
-    uint32_t style;
-    bool active;
-};
 
 struct Surface {
     bool primary;
@@ -30,32 +22,11 @@ struct Surface {
     bool direct;      // the window's own pixels (present.cpp), not a texture
 };
 
-struct Clipper {
-    Window* window;
-};
-
-struct DirectDraw {
-    uint32_t cooperative;
-    uint32_t mode_width, mode_height, mode_bits;
-};
-
-struct Library {
-    int unused;
-};
-
 namespace sdl {
 
 struct SdlState {
-    Library library;
-    bool library_loaded;
-    DirectDraw dd;
-    std::vector<WindowClass> classes;
-    std::vector<std::string> class_names;
-    Window* window;
     SDL_Renderer* renderer;
     Surface primary, back, offscreen;
-    Clipper clipper;
-    std::deque<Message> queue;
 };
 
 inline SdlState& st() {
@@ -63,10 +34,13 @@ inline SdlState& st() {
     return s;
 }
 
+// The one window (null when none) and its SDL window.
+inline Window* window() { return emulated::main_window(); }
+inline SDL_Window* sdl_window(const Window* w) { return static_cast<SDL_Window*>(w->native); }
+
 // keys.cpp: the virtual key of an SDL key (0 for keys the program has no
-// code for), and a key going down or up in the key state.
+// code for).
 int virtual_key(SDL_Keycode key);
-void key_event(int virtual_key, bool down, bool repeat);
 
 }  // namespace sdl
 }  // namespace platform

@@ -1,4 +1,5 @@
-// surfaces.cpp: DirectDraw-style presentation on SDL2.
+// surfaces.cpp: DirectDraw-style presentation on SDL2: the display and the
+// surfaces (the rest of DirectDraw is platform/emulated/'s).
 //
 // - "ddraw.dll" loads when SDL's video subsystem starts; with no display
 //   reachable it fails and so does the display library's open.
@@ -58,7 +59,7 @@ uint32_t surface_format(SDL_Window* w, uint32_t bits) {
 
 bool make_renderer(Window* w) {
     SdlState& s = st();
-    if (!s.renderer) s.renderer = sdl::present_open(w->sdl);
+    if (!s.renderer) s.renderer = sdl::present_open(sdl::sdl_window(w));
     return s.renderer != nullptr;
 }
 
@@ -80,16 +81,9 @@ void show_texture(Surface* source, bool wait) {
 
 }  // namespace
 
-// --- DirectDraw ---
+// --- the emulated display's hooks ---
 
-static int32_t direct_draw_create(void*, DirectDraw** out, void*) {
-    st().dd = DirectDraw{};
-    *out = &st().dd;
-    return 0;
-}
-
-Library* load_library(const char*) {
-    SdlState& s = st();
+bool emulated::open_display() {
     // Only a real display counts: SDL would otherwise fall back to its
     // invisible offscreen driver. X11 and Wayland are tried only
     // when the environment names them.
@@ -106,34 +100,25 @@ Library* load_library(const char*) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         // The one thing the viewer says on its way out with -1.
         std::fputs("no display: run QUILLON in a desktop session\n", stderr);
-        return nullptr;
+        return false;
     }
-    s.library_loaded = true;
-    return &s.library;
+    return true;
 }
 
-void* get_proc_address(Library* library, const char* name) {
-    if (!library || std::strcmp(name, "DirectDrawCreate") != 0) return nullptr;
-    return reinterpret_cast<void*>(&direct_draw_create);
-}
+void emulated::close_display() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-int free_library(Library* library) {
-    SdlState& s = st();
-    if (library != &s.library || !s.library_loaded) return 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    s.library_loaded = false;
-    return 1;
-}
+// --- DirectDraw ---
 
 int32_t dd_set_cooperative_level(DirectDraw* dd, Window* w, uint32_t flags) {
     dd->cooperative = flags;
     if (!w) return 0;
+    SDL_Window* sw = sdl::sdl_window(w);
     if (flags & DDSCL_FULLSCREEN) {
-        SDL_ShowWindow(w->sdl);
-        if (SDL_SetWindowFullscreen(w->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return DDERR_GENERIC;
-        SDL_RaiseWindow(w->sdl);
-    } else if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
-        SDL_SetWindowFullscreen(w->sdl, 0);
+        SDL_ShowWindow(sw);
+        if (SDL_SetWindowFullscreen(sw, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return DDERR_GENERIC;
+        SDL_RaiseWindow(sw);
+    } else if (SDL_GetWindowFlags(sw) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(sw, 0);
     }
     return 0;
 }
@@ -149,26 +134,28 @@ int32_t dd_set_display_mode(DirectDraw* dd, uint32_t width, uint32_t height, uin
 
 int32_t dd_create_surface(DirectDraw* dd, const SurfaceDesc* desc, Surface** out, void*) {
     SdlState& s = st();
-    if (!s.window) return DDERR_GENERIC;
+    Window* w = sdl::window();
+    if (!w) return DDERR_GENERIC;
+    SDL_Window* sw = sdl::sdl_window(w);
     if (desc->caps & DDSCAPS_PRIMARYSURFACE) {
         bool flipping = (desc->caps & DDSCAPS_FLIP) && (desc->flags & DDSD_BACKBUFFERCOUNT) && desc->back_buffer_count > 0;
         s.primary = Surface{};
         s.primary.primary = true;
-        if (!flipping && sdl::present_direct_fits(s.window->sdl, surface_format(s.window->sdl, 32))) {
-            s.primary.format = surface_format(s.window->sdl, 32);
+        if (!flipping && sdl::present_direct_fits(sw, surface_format(sw, 32))) {
+            s.primary.format = surface_format(sw, 32);
             s.primary.direct = true;
             *out = &s.primary;
             return 0;
         }
-        if (!make_renderer(s.window)) return DDERR_GENERIC;
+        if (!make_renderer(w)) return DDERR_GENERIC;
         if (flipping) {
             s.back = Surface{};
-            uint32_t fmt = surface_format(s.window->sdl, dd->mode_bits);
+            uint32_t fmt = surface_format(sw, dd->mode_bits);
             if (!make_texture(&s.back, dd->mode_width, dd->mode_height, fmt)) return DDERR_GENERIC;
             s.primary.attached = &s.back;
             s.primary.format = fmt;
         } else {
-            s.primary.format = surface_format(s.window->sdl, 32);
+            s.primary.format = surface_format(sw, 32);
         }
         *out = &s.primary;
         return 0;
@@ -186,27 +173,11 @@ int32_t dd_create_surface(DirectDraw* dd, const SurfaceDesc* desc, Surface** out
     return 0;
 }
 
-int32_t dd_create_clipper(DirectDraw*, uint32_t, Clipper** out, void*) {
-    *out = &st().clipper;
-    return 0;
-}
-
-int32_t dd_restore_display_mode(DirectDraw*) { return 0; }
-uint32_t dd_release(DirectDraw*) { return 0; }
-
-int32_t clipper_set_hwnd(Clipper* c, uint32_t, Window* w) {
-    c->window = w;
-    return 0;
-}
-uint32_t clipper_release(Clipper*) { return 0; }
-
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out) {
     if (!surface->attached || !(caps & DDSCAPS_BACKBUFFER)) return DDERR_GENERIC;
     *out = surface->attached;
     return 0;
 }
-
-int32_t surface_set_clipper(Surface*, Clipper*) { return 0; }
 
 int32_t surface_get_pixel_format(Surface* surface, PixelFormat* f) {
     if (f->size != 32) return DDERR_GENERIC;
@@ -223,8 +194,8 @@ int32_t surface_lock(Surface* surface, const Rect*, SurfaceDesc* desc, uint32_t,
     void* pixels = nullptr;
     int pitch = 0;
     if (surface->direct) {
-        if (!sdl::present_direct_lock(st().window->sdl, surface->format, int(surface->width), int(surface->height),
-                                      &pixels, &pitch))
+        SDL_Window* sw = sdl::sdl_window(sdl::window());
+        if (!sdl::present_direct_lock(sw, surface->format, int(surface->width), int(surface->height), &pixels, &pitch))
             return DDERR_GENERIC;
     } else if (!surface->texture || SDL_LockTexture(surface->texture, nullptr, &pixels, &pitch) != 0) {
         return DDERR_GENERIC;
@@ -248,7 +219,7 @@ int32_t surface_flip(Surface* surface, Surface*, uint32_t flags) {
 
 int32_t surface_blt(Surface* surface, const Rect*, Surface* source, const Rect*, uint32_t flags, void*) {
     if (surface->primary && source && source->direct)
-        sdl::present_direct(st().window->sdl);
+        sdl::present_direct(sdl::sdl_window(sdl::window()));
     else if (surface->primary)
         show_texture(source, (flags & DDBLT_WAIT) != 0);
     return 0;

@@ -5,17 +5,8 @@
 // the position holds; a reset stops playback and puts the position back to 0.
 //
 // The caller writes a part of the buffer only after the position has passed
-// it, and SDL's audio thread reads the buffer concurrently, so both directions
-// are ordered by release/acquire pairs:
-// - the audio thread's read of a part happens before the caller's rewrite:
-//   the feed stores the advanced position with release, and the position
-//   query loads it with acquire;
-// - the caller's writes happen before the audio thread's later read: every
-//   position query (and the write of the header) adds to `published` with
-//   release, and the feed loads `published` with acquire before it copies,
-//   so everything the caller wrote before any query the feed has seen is
-//   visible to it. The caller rewrites a part many queries before the play
-//   position comes round to it again.
+// it, and SDL's audio thread reads the buffer concurrently: the position is a
+// play cursor (platform/common/play_cursor.h), which orders both directions.
 //
 // The device is opened with no changes allowed: SDL converts from exactly the
 // asked format (44,100 Hz or whatever rate the caller gives, 16-bit signed,
@@ -39,6 +30,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/common/play_cursor.h"
 #include "platform/sdl/hooks.h"
 #include "platform/wave.h"
 
@@ -46,8 +38,7 @@ namespace platform {
 
 struct WaveOut {
     SDL_AudioDeviceID id;  // 0: no device to play on
-    std::atomic<uint32_t> position;
-    std::atomic<uint32_t> published;  // see the top of the file
+    common::PlayCursor cursor;
     std::atomic<WaveHeader*> header;
     bool open;     // between wave_out_open and wave_out_close
     bool playing;  // written, and neither paused nor reset
@@ -61,13 +52,12 @@ WaveOut device;  // one per process; SDL's callback always has this one
 
 void SDLCALL feed(void* user, Uint8* out, int len) {
     WaveOut* d = static_cast<WaveOut*>(user);
-    d->published.load(std::memory_order_acquire);
+    const uint32_t pos = common::play_cursor_take(d->cursor);
     WaveHeader* h = d->header.load(std::memory_order_acquire);
     if (!h || !h->data || h->length == 0) {
         SDL_memset(out, 0, size_t(len));
         return;
     }
-    uint32_t pos = d->position.load(std::memory_order_relaxed);
     uint32_t at = pos % h->length;
     int done = 0;
     while (done < len) {
@@ -77,7 +67,7 @@ void SDLCALL feed(void* user, Uint8* out, int len) {
         done += int(run);
         at = (at + run) % h->length;
     }
-    d->position.store(pos + uint32_t(len), std::memory_order_release);
+    common::play_cursor_advance(d->cursor, pos + uint32_t(len));
 }
 
 void close_at_exit() {
@@ -127,7 +117,7 @@ uint32_t wave_out_open(WaveOut** out, const WaveFormat* f) {
     }
     if (!device.id && !open_sdl_device(f->samples_per_sec)) return MMSYSERR_ERROR;
     device.header.store(nullptr);
-    device.position.store(0);
+    device.cursor.position.store(0);
     device.open = true;
     device.playing = false;
     *out = &device;
@@ -138,7 +128,7 @@ uint32_t wave_out_prepare_header(WaveOut* d, WaveHeader*) { return d ? MMSYSERR_
 
 uint32_t wave_out_write(WaveOut* d, WaveHeader* h) {
     if (!d) return MMSYSERR_INVALHANDLE;
-    d->published.fetch_add(1, std::memory_order_release);
+    common::play_cursor_publish(d->cursor);
     d->header.store(h, std::memory_order_release);
     d->playing = true;
     pause_sdl(false);
@@ -167,7 +157,7 @@ uint32_t wave_out_reset(WaveOut* d) {
     pause_sdl(true);
     if (d->id) SDL_LockAudioDevice(d->id);
     d->header.store(nullptr);
-    d->position.store(0);
+    d->cursor.position.store(0);
     if (d->id) SDL_UnlockAudioDevice(d->id);
     return MMSYSERR_NOERROR;
 }
@@ -183,11 +173,7 @@ uint32_t wave_out_close(WaveOut* d) {
 }
 
 uint32_t wave_out_get_position(WaveOut* d, MMTime* t) {
-    if (!d || !t) return MMSYSERR_INVALHANDLE;
-    d->published.fetch_add(1, std::memory_order_release);
-    t->type = TIME_BYTES;
-    t->bytes = d->position.load(std::memory_order_acquire);
-    return MMSYSERR_NOERROR;
+    return common::play_cursor_report(d ? &d->cursor : nullptr, t);
 }
 
 namespace sdl {

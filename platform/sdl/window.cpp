@@ -1,4 +1,5 @@
-// window.cpp: the window system on SDL2: one window, its messages made from
+// window.cpp: the window system on SDL2, on the emulated window system
+// (platform/emulated/): one window, its messages and key state made from
 // SDL's events, the message box, metrics, screen saver and cursor.
 //
 // - A window counts as in the background while it is hidden or minimised,
@@ -21,26 +22,24 @@
 
 namespace platform {
 
-using sdl::st;
-using sdl::SdlState;
+using emulated::post;
+using sdl::sdl_window;
 
 namespace {
-
-intptr_t pack_point(int x, int y) { return intptr_t((uint32_t(y & 0xFFFF) << 16) | uint32_t(x & 0xFFFF)); }
 
 void set_active(Window* w, bool active) {
     if (w->active == active) return;
     w->active = active;
-    st().queue.push_back({w, WM_ACTIVATEAPP, active ? 1u : 0u, 0});
+    post(w, WM_ACTIVATEAPP, active ? 1u : 0u, 0);
 }
 
 intptr_t frame_point(int x, int y) {
     int fx = x, fy = y;
     sdl::present_frame_point(x, y, &fx, &fy);
-    return pack_point(fx, fy);
+    return emulated::pack_point(fx, fy);
 }
 
-bool fullscreen() { return (st().dd.cooperative & DDSCL_FULLSCREEN) != 0; }
+bool fullscreen() { return (emulated::direct_draw().cooperative & DDSCL_FULLSCREEN) != 0; }
 
 // The display that holds the pointer: the reader's screen, where the window
 // or the full screen goes. The first display when the pointer is on none.
@@ -57,15 +56,14 @@ int pointer_display() {
 
 // Turns one SDL event into window messages and key state.
 void translate(const SDL_Event& e) {
-    SdlState& s = st();
-    Window* w = s.window;
+    Window* w = sdl::window();
     if (!w) return;
     switch (e.type) {
-        case SDL_QUIT: s.queue.push_back({w, WM_CLOSE, 0, 0}); break;
+        case SDL_QUIT: post(w, WM_CLOSE, 0, 0); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: s.queue.push_back({w, WM_CLOSE, 0, 0}); break;
-                case SDL_WINDOWEVENT_EXPOSED: s.queue.push_back({w, WM_PAINT, 0, 0}); break;
+                case SDL_WINDOWEVENT_CLOSE: post(w, WM_CLOSE, 0, 0); break;
+                case SDL_WINDOWEVENT_EXPOSED: post(w, WM_PAINT, 0, 0); break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: set_active(w, true); break;
@@ -76,26 +74,20 @@ void translate(const SDL_Event& e) {
                     break;
             }
             break;
-        case SDL_KEYDOWN: {
-            int vk = sdl::virtual_key(e.key.keysym.sym);
-            if (!vk) break;
-            sdl::key_event(vk, true, e.key.repeat != 0);
-            s.queue.push_back({w, WM_KEYDOWN, uintptr_t(vk), 1});
-            break;
-        }
+        case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int vk = sdl::virtual_key(e.key.keysym.sym);
-            if (vk) sdl::key_event(vk, false, false);
+            if (vk) emulated::key_message(w, vk, e.type == SDL_KEYDOWN, e.key.repeat != 0);
             break;
         }
-        case SDL_MOUSEMOTION: s.queue.push_back({w, WM_MOUSEMOVE, 0, frame_point(e.motion.x, e.motion.y)}); break;
+        case SDL_MOUSEMOTION: post(w, WM_MOUSEMOVE, 0, frame_point(e.motion.x, e.motion.y)); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             uint32_t m = 0;
             if (e.button.button == SDL_BUTTON_LEFT) m = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
             if (e.button.button == SDL_BUTTON_RIGHT) m = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-            if (m) s.queue.push_back({w, m, 0, frame_point(e.button.x, e.button.y)});
+            if (m) post(w, m, 0, frame_point(e.button.x, e.button.y));
             break;
         }
         case SDL_AUDIODEVICEREMOVED:
@@ -106,28 +98,21 @@ void translate(const SDL_Event& e) {
 
 }  // namespace
 
-// --- window system ---
+// --- the emulated window system's hooks ---
 
-int register_class(const WindowClass* wc) {
-    SdlState& s = st();
-    s.classes.push_back(*wc);
-    s.class_names.push_back(wc->name ? wc->name : "");
-    return 1;
-}
+namespace emulated {
 
-Window* create_window(uint32_t, const char* class_name, const char* caption, uint32_t style, int x, int y, int width,
-                      int height) {
-    SdlState& s = st();
-    const WindowClass* wc = nullptr;
-    for (size_t i = 0; i < s.classes.size(); ++i)
-        if (s.class_names[i] == (class_name ? class_name : "")) wc = &s.classes[i];
-    if (!wc || s.window) return nullptr;
+bool call_hook(Call, int64_t, int64_t, int64_t, int64_t) { return true; }
+
+bool open_window(Window* w, const char* caption) {
+    if (main_window()) return false;  // one window
     // High-density screens: the window keeps its size in the desktop's
     // coordinates and its output gets the screen's pixels, scaled crisply.
     uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
+    if (w->style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
     SDL_Rect bounds{0, 0, 800, 600};
     SDL_GetDisplayBounds(pointer_display(), &bounds);
+    int x = w->x, y = w->y, width = w->width, height = w->height;
     if (width <= 0 || height <= 0) {  // the full-screen window covers the pointer's display
         x = bounds.x;
         y = bounds.y;
@@ -138,28 +123,29 @@ Window* create_window(uint32_t, const char* class_name, const char* caption, uin
         y += bounds.y;
     }
     SDL_Window* sw = SDL_CreateWindow(caption ? caption : "", x, y, width, height, flags);
-    if (!sw) return nullptr;
-    Window* w = new Window{*wc, sw, style, false};
-    w->window_class.name = nullptr;
-    s.window = w;
-    if (style & WS_VISIBLE) SDL_ShowWindow(sw);
-    return w;
+    if (!sw) return false;
+    w->native = sw;
+    if (w->style & WS_VISIBLE) SDL_ShowWindow(sw);
+    return true;
 }
+
+void close_window(Window* w) { SDL_DestroyWindow(sdl_window(w)); }
+
+void collect_input() {
+    SDL_Event e;
+    while (queue_empty() && SDL_PollEvent(&e)) translate(e);
+}
+
+void collect_keys() {}
+
+}  // namespace emulated
+
+// --- window system ---
 
 int show_window(Window* w, int) {
     if (!w) return 0;
-    SDL_ShowWindow(w->sdl);
-    SDL_RaiseWindow(w->sdl);
-    return 1;
-}
-
-int destroy_window(Window* w) {
-    SdlState& s = st();
-    if (!w) return 0;
-    SDL_DestroyWindow(w->sdl);
-    if (s.window == w) s.window = nullptr;
-    delete w;
-    s.queue.clear();
+    SDL_ShowWindow(sdl_window(w));
+    SDL_RaiseWindow(sdl_window(w));
     return 1;
 }
 
@@ -184,7 +170,7 @@ int get_system_metrics(int index) {
 int get_client_rect(Window* w, Rect* r) {
     if (!w) return 0;
     int cw = 0, ch = 0;
-    SDL_GetWindowSize(w->sdl, &cw, &ch);
+    SDL_GetWindowSize(sdl_window(w), &cw, &ch);
     *r = {0, 0, cw, ch};
     return 1;
 }
@@ -192,7 +178,7 @@ int get_client_rect(Window* w, Rect* r) {
 int client_to_screen(Window* w, Point* p) {
     if (!w) return 0;
     int x = 0, y = 0;
-    SDL_GetWindowPosition(w->sdl, &x, &y);
+    SDL_GetWindowPosition(sdl_window(w), &x, &y);
     p->x += x;
     p->y += y;
     return 1;
@@ -213,26 +199,6 @@ int message_box(Window*, const char* text, const char* caption, uint32_t) {
     if (SDL_ShowMessageBox(&box, &answer) != 0) return IDNO;  // no box: stay windowed
     return answer == IDYES ? IDYES : IDNO;
 }
-
-int peek_message(Message* m, Window*, uint32_t, uint32_t, uint32_t remove) {
-    SdlState& s = st();
-    SDL_Event e;
-    while (s.queue.empty() && SDL_PollEvent(&e)) translate(e);
-    if (s.queue.empty()) return 0;
-    *m = s.queue.front();
-    if (remove & PM_REMOVE) s.queue.pop_front();
-    return 1;
-}
-
-int translate_message(const Message*) { return 0; }
-
-intptr_t dispatch_message(const Message* m) {
-    Window* w = st().window;
-    if (!m->window || m->window != w) return 0;
-    return w->window_class.proc(m->window, m->message, m->wparam, m->lparam);
-}
-
-intptr_t def_window_proc(Window*, uint32_t, uintptr_t, intptr_t) { return 0; }
 
 int system_parameters_info(uint32_t action, uint32_t param, void*, uint32_t) {
     if (action != SPI_SETSCREENSAVEACTIVE) return 0;

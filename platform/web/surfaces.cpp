@@ -1,4 +1,5 @@
-// surfaces.cpp: DirectDraw-style presentation on the page's canvas.
+// surfaces.cpp: DirectDraw-style presentation on the page's canvas: the
+// display and the surfaces (the rest of DirectDraw is platform/emulated/'s).
 //
 // - "ddraw.dll" loads when the page has a canvas with a 2D context.
 // - Every surface is 800 x 600 pixels of memory in the canvas's own byte
@@ -18,7 +19,9 @@
 #include <wasm_simd128.h>
 #endif
 
+#include "platform/emulated/emulated.h"
 #include "platform/surfaces.h"
+#include "platform/web/web_state.h"
 #include "platform/window.h"
 
 // clang-format off
@@ -30,15 +33,6 @@ EM_JS(void, web_present, (const uint8_t* pixels, int width, int height), {
 
 namespace platform {
 
-struct Library {
-    int unused;
-};
-struct DirectDraw {
-    uint32_t cooperative;
-};
-struct Clipper {
-    Window* window;
-};
 struct Surface {
     bool primary;
     uint8_t* memory;  // null for a primary surface that has no back buffer
@@ -49,10 +43,6 @@ namespace {
 constexpr uint32_t width = 800, height = 600, pitch = width * 4;
 
 struct SurfaceState {
-    Library library;
-    bool loaded;
-    DirectDraw dd;
-    Clipper clipper;
     Surface primary, back, offscreen;
 };
 SurfaceState ss;
@@ -88,29 +78,19 @@ void show(Surface* s) {
     web_present(s->memory, int(width), int(height));
 }
 
-int32_t direct_draw_create(void*, DirectDraw** out, void*) {
-    ss.dd = DirectDraw{};
-    *out = &ss.dd;
-    return 0;
-}
 }  // namespace
 
-Library* load_library(const char*) {
-    if (!web_has_canvas()) return nullptr;
-    ss.loaded = true;
-    return &ss.library;
+// --- the emulated display's hooks ---
+
+bool emulated::open_display() {
+    if (!web_has_canvas()) return false;
+    web::define_numbers();
+    return true;
 }
 
-void* get_proc_address(Library* library, const char* name) {
-    if (!library || std::strcmp(name, "DirectDrawCreate") != 0) return nullptr;
-    return reinterpret_cast<void*>(&direct_draw_create);
-}
+void emulated::close_display() {}
 
-int free_library(Library* library) {
-    if (library != &ss.library || !ss.loaded) return 0;
-    ss.loaded = false;
-    return 1;
-}
+// --- DirectDraw ---
 
 int32_t dd_set_cooperative_level(DirectDraw* dd, Window* w, uint32_t flags) {
     if (!w) return DDERR_GENERIC;
@@ -142,27 +122,11 @@ int32_t dd_create_surface(DirectDraw*, const SurfaceDesc* desc, Surface** out, v
     return 0;
 }
 
-int32_t dd_create_clipper(DirectDraw*, uint32_t, Clipper** out, void*) {
-    *out = &ss.clipper;
-    return 0;
-}
-
-int32_t dd_restore_display_mode(DirectDraw*) { return 0; }
-uint32_t dd_release(DirectDraw*) { return 0; }
-
-int32_t clipper_set_hwnd(Clipper* c, uint32_t, Window* w) {
-    c->window = w;
-    return 0;
-}
-uint32_t clipper_release(Clipper*) { return 0; }
-
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out) {
     if (!surface->attached || !(caps & DDSCAPS_BACKBUFFER)) return DDERR_GENERIC;
     *out = surface->attached;
     return 0;
 }
-
-int32_t surface_set_clipper(Surface*, Clipper*) { return 0; }
 
 int32_t surface_get_pixel_format(Surface*, PixelFormat* f) {
     if (f->size != 32) return DDERR_GENERIC;

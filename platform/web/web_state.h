@@ -1,6 +1,6 @@
 // web_state.h: what the files of the web back end share: the cooperative
 // scheduler that runs the player's thread on the page's one JavaScript thread,
-// and the window's message queue. Not for use outside platform/web/.
+// and the page's numbers. Not for use outside platform/web/.
 //
 // The page's script (page/quillon-web.js, global QuillonWeb) owns the canvas,
 // the dialog, the key state, the input events and the Web Audio nodes; these
@@ -24,7 +24,8 @@ void wait_ms(double ms);
 // True while a thread (not the main context) is running.
 bool in_thread();
 
-// Messages the back end itself queues for the window (activation).
-void post_message(uint32_t message, uintptr_t wparam, intptr_t lparam);
+// window.cpp: hands the page (page/quillon-web.js) the numbers of the
+// messages, keys and answers it names; before its first event is taken.
+void define_numbers();
 
 }  // namespace platform::web

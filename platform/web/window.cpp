@@ -1,96 +1,120 @@
-// window.cpp: the window system on the page. The one window is the page's
-// canvas; its messages come from the page's events, queued by
-// page/quillon-web.js in the order they happened (keys, the mouse in frame
-// pixels, the page being hidden or shown) and taken out by peek_message.
-// The question box is the page's own dialog: message_box waits for its
-// answer, yielding to the browser meanwhile, and the answer's click or key is
-// the user gesture on which the page asks for full screen (Yes) and starts
-// its audio context (either answer). Closing the window leaves the still page
-// that says the issue is closed.
+// window.cpp: the window system on the page, on the emulated window system
+// (platform/emulated/). The one window is the page's canvas; its messages and
+// the key state come from the page's events, queued by page/quillon-web.js in
+// the order they happened (keys, the mouse in frame pixels, the page being
+// hidden or shown) and taken over here. The page names messages and keys; the
+// numbers they stand for are this side's, handed to the page when the display
+// is first reached (define_numbers). The question box is the page's own
+// dialog: message_box waits for its answer, yielding to the browser
+// meanwhile, and the answer's click or key is the user gesture on which the
+// page asks for full screen (Yes) and starts its audio context (either
+// answer). Closing the window leaves the still page that says the issue is
+// closed.
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <string>
-#include <vector>
 
-#include "platform/window.h"
+#include "platform/emulated/emulated.h"
+#include "platform/keys.h"
 #include "platform/web/web_state.h"
+#include "platform/window.h"
 
 // clang-format off
 EM_JS(int, web_screen_size, (int vertical), {
     return vertical ? (window.innerHeight | 0) : (window.innerWidth | 0);
 });
+EM_JS(void, web_number, (const char* name, int value), { QuillonWeb.numbers[UTF8ToString(name)] = value; });
 EM_JS(void, web_show_canvas, (int show), { QuillonWeb.showCanvas(!!show); });
 EM_JS(void, web_closed, (), { QuillonWeb.closed(); });
 EM_JS(void, web_ask, (const char* text), { QuillonWeb.ask(UTF8ToString(text)); });
 EM_JS(int, web_answer, (), { return QuillonWeb.answer | 0; });
 EM_JS(void, web_cursor, (int show), { QuillonWeb.showCursor(!!show); });
-EM_JS(int, web_next_event, (uint32_t* out), {
+EM_JS(int, web_next_event, (int32_t* out), {
     var e = QuillonWeb.nextEvent();
     if (!e) return 0;
-    HEAPU32[out >> 2] = e[0];
-    HEAPU32[(out >> 2) + 1] = e[1];
-    HEAP32[(out >> 2) + 2] = e[2];
+    for (var i = 0; i < 4; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
     return 1;
 });
 // clang-format on
 
 namespace platform {
 
-struct Window {
-    WindowClass window_class;
-    uint32_t style;
-};
-
 namespace {
-struct WindowState {
-    std::vector<WindowClass> classes;
-    std::vector<std::string> class_names;
-    Window* window;
-    std::deque<Message> queue;
-    int cursor_count;
-};
-WindowState ws;
+
+int cursor_count;
+
+// One page event, [message, wparam, x, y], as messages and key state: a key
+// (wparam its virtual key, x 1 for an auto-repeat), the mouse (x, y in frame
+// pixels) or the page hidden (wparam 0) or shown.
+void take_event(Window* w, const int32_t* e) {
+    const uint32_t message = uint32_t(e[0]);
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP: emulated::key_message(w, e[1], message == WM_KEYDOWN, e[2] != 0); break;
+        case WM_ACTIVATEAPP: emulated::post(w, message, uintptr_t(e[1]), 0); break;
+        default: emulated::post(w, message, 0, emulated::pack_point(e[2], e[3])); break;
+    }
+}
+
 }  // namespace
 
 namespace web {
-void post_message(uint32_t message, uintptr_t wparam, intptr_t lparam) {
-    if (ws.window) ws.queue.push_back({ws.window, message, wparam, lparam});
+
+void define_numbers() {
+    static const struct {
+        const char* name;
+        int value;
+    } numbers[] = {
+        {"WM_ACTIVATEAPP", WM_ACTIVATEAPP}, {"WM_KEYDOWN", WM_KEYDOWN},         {"WM_KEYUP", WM_KEYUP},
+        {"WM_MOUSEMOVE", WM_MOUSEMOVE},     {"WM_LBUTTONDOWN", WM_LBUTTONDOWN}, {"WM_LBUTTONUP", WM_LBUTTONUP},
+        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN}, {"WM_RBUTTONUP", WM_RBUTTONUP},     {"IDYES", IDYES},
+        {"IDNO", IDNO},                     {"VK_RETURN", VK_RETURN},           {"VK_ESCAPE", VK_ESCAPE},
+        {"VK_SPACE", VK_SPACE},             {"VK_PRIOR", VK_PRIOR},             {"VK_NEXT", VK_NEXT},
+        {"VK_END", VK_END},                 {"VK_HOME", VK_HOME},               {"VK_LEFT", VK_LEFT},
+        {"VK_UP", VK_UP},                   {"VK_RIGHT", VK_RIGHT},             {"VK_DOWN", VK_DOWN},
+        {"VK_F1", VK_F1},
+    };
+    for (const auto& n : numbers) web_number(n.name, n.value);
 }
+
 }  // namespace web
 
-int register_class(const WindowClass* wc) {
-    ws.classes.push_back(*wc);
-    ws.class_names.push_back(wc->name ? wc->name : "");
-    return 1;
+// --- the emulated window system's hooks ---
+
+namespace emulated {
+
+bool call_hook(Call, int64_t, int64_t, int64_t, int64_t) { return true; }
+
+bool open_window(Window* w, const char*) {
+    if (main_window()) return false;  // one window
+    if (w->style & WS_VISIBLE) show_window(w, SW_SHOWNORMAL);
+    return true;
 }
 
-Window* create_window(uint32_t, const char* class_name, const char*, uint32_t style, int, int, int, int) {
-    const WindowClass* wc = nullptr;
-    for (size_t i = 0; i < ws.classes.size(); ++i)
-        if (ws.class_names[i] == (class_name ? class_name : "")) wc = &ws.classes[i];
-    if (!wc || ws.window) return nullptr;
-    ws.window = new Window{*wc, style};
-    ws.window->window_class.name = nullptr;
-    if (style & WS_VISIBLE) show_window(ws.window, SW_SHOWNORMAL);
-    return ws.window;
+void close_window(Window*) { web_closed(); }
+
+void collect_input() {
+    Window* w = main_window();
+    int32_t e[4];
+    while (w && queue_empty() && web_next_event(e)) take_event(w, e);
 }
+
+// The page delivers keys whenever the program yields, not only at a pump:
+// a query sees every key event so far, as on the desktop.
+void collect_keys() {
+    Window* w = main_window();
+    int32_t e[4];
+    while (w && web_next_event(e)) take_event(w, e);
+}
+
+}  // namespace emulated
+
+// --- window system ---
 
 int show_window(Window* w, int) {
     if (!w) return 0;
     web_show_canvas(1);
-    web::post_message(WM_ACTIVATEAPP, 1, 0);
-    return 1;
-}
-
-int destroy_window(Window* w) {
-    if (!w) return 0;
-    if (ws.window == w) ws.window = nullptr;
-    delete w;
-    ws.queue.clear();
-    web_closed();
+    emulated::post(w, WM_ACTIVATEAPP, 1, 0);
     return 1;
 }
 
@@ -118,33 +142,14 @@ int message_box(Window*, const char* text, const char*, uint32_t) {
     return web_answer() == IDYES ? IDYES : IDNO;
 }
 
-int peek_message(Message* m, Window*, uint32_t, uint32_t, uint32_t remove) {
-    if (!ws.window) return 0;
-    uint32_t e[3];
-    while (ws.queue.empty() && web_next_event(e)) ws.queue.push_back({ws.window, e[0], e[1], intptr_t(int32_t(e[2]))});
-    if (ws.queue.empty()) return 0;
-    *m = ws.queue.front();
-    if (remove & PM_REMOVE) ws.queue.pop_front();
-    return 1;
-}
-
-int translate_message(const Message*) { return 0; }
-
-intptr_t dispatch_message(const Message* m) {
-    if (!m->window || m->window != ws.window) return 0;
-    return ws.window->window_class.proc(m->window, m->message, m->wparam, m->lparam);
-}
-
-intptr_t def_window_proc(Window*, uint32_t, uintptr_t, intptr_t) { return 0; }
-
 int system_parameters_info(uint32_t action, uint32_t, void*, uint32_t) {
     return action == SPI_SETSCREENSAVEACTIVE ? 1 : 0;  // the browser keeps its own screen saver
 }
 
 int show_cursor(int show) {
-    ws.cursor_count += show ? 1 : -1;
-    web_cursor(ws.cursor_count >= 0);
-    return ws.cursor_count;
+    cursor_count += show ? 1 : -1;
+    web_cursor(cursor_count >= 0);
+    return cursor_count;
 }
 
 void* set_cursor(void* cursor) {
@@ -153,7 +158,7 @@ void* set_cursor(void* cursor) {
 }
 
 void exit_process(int code) {
-    if (ws.window) destroy_window(ws.window);
+    if (Window* w = emulated::main_window()) destroy_window(w);
     emscripten_force_exit(code);
     std::_Exit(code);
 }

@@ -1,34 +1,40 @@
-// pacing.cpp: frame pacing on the performance counter: at most one frame per
-// 1/60 s. The wait sleeps to within a millisecond (with the system timer at
-// 1 ms resolution while the program runs) and spins the rest.
+// pacing.cpp: frame pacing on the performance counter, on the beat of
+// platform/common/beat.h. The wait before a frame's deadline is one Sleep of
+// the whole milliseconds left (the system timer runs at 1 ms resolution while
+// the program runs); the beat's grid is absolute, so a wake-up a fraction of a
+// millisecond off moves one frame, never the rate. Nothing spins.
 #ifdef _WIN32
+#include "platform/common/beat.h"
 #include "platform/win32/win32_state.h"
 #include <mmsystem.h>
 
 
 namespace platform {
 
+namespace {
+
+// The performance counter in nanoseconds, without overflowing for years.
+int64_t now_ns(int64_t frequency) {
+    LARGE_INTEGER c;
+    QueryPerformanceCounter(&c);
+    const int64_t ticks = c.QuadPart;
+    return ticks / frequency * 1000000000 + ticks % frequency * 1000000000 / frequency;
+}
+
+}  // namespace
+
 void pace_frame() {
-    static LARGE_INTEGER frequency;
-    static long long last;
-    if (!frequency.QuadPart) {
-        QueryPerformanceFrequency(&frequency);
+    static int64_t frequency;
+    static common::Beat beat;
+    if (!frequency) {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        frequency = f.QuadPart;
         timeBeginPeriod(1);
     }
-    const long long interval = frequency.QuadPart / 60;
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    const long long target = last + interval;
-    if (last != 0 && now.QuadPart < target) {
-        const long long wait_ms = (target - now.QuadPart) * 1000 / frequency.QuadPart;
-        if (wait_ms > 1) Sleep(DWORD(wait_ms - 1));
-        do QueryPerformanceCounter(&now);
-        while (now.QuadPart < target);
-        // Keep the beat exact while frames keep up; start afresh after a stall.
-        last = target;
-    } else {
-        last = now.QuadPart;
-    }
+    const int64_t now = now_ns(frequency);
+    const int64_t due = common::beat_next(beat, now);
+    if (due > now) Sleep(DWORD((due - now) / 1000000));
 }
 
 }  // namespace platform

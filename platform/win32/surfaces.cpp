@@ -10,7 +10,8 @@
 // request, the last the display library makes, then succeeds, the flipping
 // chain becomes a lone primary plus a frame-sized offscreen surface standing
 // in for the back buffer, and each flip stretches that frame onto the screen,
-// centred with its aspect ratio kept and black bars around it. Mouse
+// placed as every back end places it (platform/common/placement.h): centred,
+// its aspect ratio kept, black bars around it. Mouse
 // positions are mapped back to frame pixels (window.cpp).
 #ifdef _WIN32
 #include "platform/win32/win32_state.h"
@@ -31,13 +32,9 @@ Win32State state;
 
 LPARAM frame_point(LPARAM lparam) {
     if (!state.scaled) return lparam;
-    const RECT& f = state.frame;
-    const long w = f.right - f.left, h = f.bottom - f.top;
-    if (w <= 0 || h <= 0) return lparam;
-    long x = (short(LOWORD(lparam)) - f.left) * long(state.frame_width) / w;
-    long y = (short(HIWORD(lparam)) - f.top) * long(state.frame_height) / h;
-    x = x < 0 ? 0 : x >= long(state.frame_width) ? long(state.frame_width) - 1 : x;
-    y = y < 0 ? 0 : y >= long(state.frame_height) ? long(state.frame_height) - 1 : y;
+    int x = 0, y = 0;
+    const int fw = int(state.frame_width), fh = int(state.frame_height);
+    common::frame_point(state.frame, fw, fh, 0, 0, 0, 0, short(LOWORD(lparam)), short(HIWORD(lparam)), &x, &y);
     return MAKELPARAM(x, y);
 }
 }  // namespace win32
@@ -67,17 +64,6 @@ DDSURFACEDESC native(const SurfaceDesc* desc) {
     return d;
 }
 
-// The frame's place on a screen of w x h: as large as fits, aspect kept.
-RECT centred(long w, long h, long fw, long fh) {
-    long dw = w, dh = w * fh / fw;
-    if (dh > h) {
-        dh = h;
-        dw = h * fw / fh;
-    }
-    const long x = (w - dw) / 2, y = (h - dh) / 2;
-    return RECT{x, y, x + dw, y + dh};
-}
-
 int32_t create_scaled(IDirectDraw* dd, Surface** out) {
     DDSURFACEDESC d{};
     d.dwSize = sizeof d;
@@ -95,15 +81,16 @@ int32_t create_scaled(IDirectDraw* dd, Surface** out) {
         scaled.primary = nullptr;
         return r;
     }
-    state.frame = centred(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), long(state.frame_width),
-                          long(state.frame_height));
+    state.frame = common::place_frame(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                      int(state.frame_width), int(state.frame_height), false);
     *out = reinterpret_cast<Surface*>(scaled.primary);
     return DD_OK;
 }
 
 // Black bars around the frame, then the frame stretched into its place.
 void present_scaled() {
-    const RECT& f = state.frame;
+    const common::Placement& p = state.frame;
+    const RECT f{p.x, p.y, p.x + p.w, p.y + p.h};
     const long w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     DDBLTFX fx{};
     fx.dwSize = sizeof fx;

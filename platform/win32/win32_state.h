@@ -5,6 +5,7 @@
 #ifdef _WIN32
 // The platform's names first: windows.h defines the same names (WM_PAINT,
 // VK_ESCAPE, DDSCL_NORMAL...) as macros with the same values.
+#include "platform/common/placement.h"
 #include "platform/heap.h"
 #include "platform/keys.h"
 #include "platform/pacing.h"
@@ -27,7 +28,7 @@ struct Win32State {
     // frame_height is stretched into `frame` (centred, aspect kept) of the
     // screen, and mouse positions are mapped back to frame pixels.
     bool scaled;
-    RECT frame;
+    common::Placement frame;
     uint32_t frame_width, frame_height;
 };
 

@@ -22,6 +22,11 @@ TEST(Args, RenderOptionsAnywhere) {
     EXPECT_EQ(a.volume, 32);
     EXPECT_EQ(a.seconds_ms, 2500);
     EXPECT_EQ(a.passes, 3);
+    EXPECT_EQ(a.rules, cli::rules_ft2);
+    ASSERT_EQ(render({"a", "b", "--rules", "viewer"}, &a, &e), cli::args_ok) << e;
+    EXPECT_EQ(a.rules, cli::rules_viewer);
+    ASSERT_EQ(render({"a", "b", "--rules=ft2"}, &a, &e), cli::args_ok) << e;
+    EXPECT_EQ(a.rules, cli::rules_ft2);
     ASSERT_EQ(render({"--", "-odd.xm", "--volume"}, &a, &e), cli::args_ok) << e;
     EXPECT_EQ(a.input, "-odd.xm");
     EXPECT_EQ(a.output, "--volume");
@@ -46,6 +51,8 @@ TEST(Args, RenderRefusals) {
         {{"a", "b", "--passes", "99999999999"}, "--passes wants"},
         {{"a", "b", "--passes"}, "--passes needs a value"},
         {{"a", "b", "--loud"}, "unknown option '--loud'"},
+        {{"a", "b", "--rules", "FT2"}, "--rules wants ft2 or viewer"},
+        {{"a", "b", "--rules"}, "--rules needs a value"},
     };
     for (const auto& c : cases) {
         cli::RenderArgs a;
@@ -69,6 +76,10 @@ TEST(Args, SecondsAndPlay) {
     EXPECT_EQ(p.input, "song.xm");
     EXPECT_EQ(p.seconds_ms, 3000);
     EXPECT_EQ(p.volume, 0);
+    EXPECT_EQ(p.rules, cli::rules_ft2);
+    w = {"xmplay", "song.xm", "--rules", "viewer"};
+    ASSERT_EQ(cli::args_parse_play(int(w.size()), w.data(), &p, &e), cli::args_ok) << e;
+    EXPECT_EQ(p.rules, cli::rules_viewer);
     w = {"xmplay", "song.xm", "--passes", "2"};  // rendering only
     EXPECT_EQ(cli::args_parse_play(int(w.size()), w.data(), &p, &e), cli::args_error);
     w = {"xmplay"};

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "cli/common/pass.h"
+#include "music/player.h"
 #include "songs.h"
 #include "tools/xmwriter/fixtures.h"
 
@@ -22,8 +23,11 @@ struct Case {
     int32_t passes_done;
 };
 
+// Planned by the viewer's rules: the programs set FastTracker 2's for
+// themselves, and a render test run before may have left them set.
 cli::PassPlan plan(const xmw::Module& m, cli::PassLimits limits) {
     const std::vector<uint8_t> bytes = xmw::xm_write(m);
+    music::player_set_rules(0);
     cli::PassPlan p{};
     EXPECT_EQ(cli::pass_plan(bytes.data(), int32_t(bytes.size()), 1, limits, &p), 1);
     return p;
@@ -45,6 +49,17 @@ TEST(PassRule, EndsWhereTheSongComesBack) {
              songs::fx(m, 0, 3, 1, 0x0E, 0x62);
          },
          1, 24, 1},
+        // Order 0 loops rows 2..5 once (E60, E61); order 1 jumps back into
+        // the loop (B00 with D03): row 3 with the loop's counters where they
+        // were on its first turn ends the pass, 20 + 5 rows in.
+        {"jump back into a pattern loop", 2,
+         [](xmw::Module& m) {
+             songs::fx(m, 0, 2, 1, 0x0E, 0x60);
+             songs::fx(m, 0, 5, 1, 0x0E, 0x61);
+             songs::fx(m, 1, 4, 0, 0x0B, 0x00);
+             songs::fx(m, 1, 4, 1, 0x0D, 0x03);
+         },
+         1, 25, 1},
         {"restart position 1", 3, [](xmw::Module& m) { m.restart = 1; }, 2, 48 + 32, 2},
         // Order 1 was skipped, so its row 0 is new, but play wrapped round to
         // the restart order: that is the end too.

@@ -19,7 +19,7 @@
 // shows text only one frame matches).
 //
 // A screenshot is either the 800 x 600 window or a full screen whose frame
-// fills whole blocks (scale.h); every pixel of a block must be the same and
+// fills whole blocks (platform/common/placement.h); every pixel of a block must be the same and
 // the bars black. Both sides are reduced to the bits the surface layout and
 // the server keep (what the layout's converter keeps; 5-6-5 on a 16-bit
 // server): a 16-bit layout is compared as its converted frame.
@@ -35,7 +35,7 @@
 #include "music/offline.h"
 #include "platform/keys.h"
 #include "platform/scripted.h"
-#include "platform/sdl/scale.h"
+#include "platform/common/placement.h"
 #include "render/render.h"
 
 namespace {
@@ -123,7 +123,7 @@ bool load_shot(const std::string& arg, Shot* shot) {
         std::fprintf(stderr, "FAIL: %s: not a readable P6 picture\n", path.c_str());
         return false;
     }
-    platform::sdl::Placement p = platform::sdl::place_frame(sw, sh, W, H, true);
+    platform::common::Placement p = platform::common::place_frame(sw, sh, W, H, true);
     if (p.w != W * p.factor || p.h != H * p.factor) {
         std::fprintf(stderr, "FAIL: %s: %dx%d does not hold the frame in whole blocks\n", shot->name.c_str(), sw, sh);
         return false;

@@ -15,8 +15,8 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$linux" "$module" "$dir/linux.wav" >/dev/null || fail "the Linux render failed"
-wine "$render" "$module" "$dir/windows.wav" >/dev/null || fail "xmrender.exe failed"
+"$linux" "$module" "$dir/linux.wav" --rules viewer >/dev/null || fail "the Linux render failed"
+wine "$render" "$module" "$dir/windows.wav" --rules viewer >/dev/null || fail "xmrender.exe failed"
 cmp -s "$dir/linux.wav" "$dir/windows.wav" || fail "xmrender.exe wrote other bytes than the Linux build"
 echo "ok: xmrender.exe writes the Linux build's $(stat -c %s "$dir/windows.wav") bytes"
 

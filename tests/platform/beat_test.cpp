@@ -1,14 +1,14 @@
-// The frame beat of the SDL back end: 60 frames a second whatever the
-// display, short jitter absorbed, a real stall restarting the beat, and the
-// retrace followed only where it gives 60 a second.
+// The frame beat every back end keeps: 60 frames a second whatever the
+// machine, lateness up to the stall limit absorbed, a real stall restarting
+// the beat, and the retrace followed only where it gives 60 a second.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 
-#include "platform/sdl/beat.h"
+#include "platform/common/beat.h"
 
-using namespace platform::sdl;
+using namespace platform::common;
 
 namespace {
 
@@ -22,7 +22,7 @@ int64_t run(Beat& b, int64_t start, int frames, Work work) {
     int64_t now = start;
     for (int i = 0; i < frames; ++i) {
         now += work(i);
-        int64_t due = beat_next(b, now, T, beat_stall_ns);
+        int64_t due = beat_next(b, now);
         if (due > now) now = due;
     }
     return now;
@@ -45,28 +45,45 @@ TEST(FrameBeat, SixtyFramesASecondWithVaryingWork) {
 TEST(FrameBeat, ShortJitterKeepsTheGridAndAStallRestartsIt) {
     Beat b;
     int64_t t0 = 5000 * ms;
-    EXPECT_EQ(beat_next(b, t0, T, beat_stall_ns), t0) << "the first frame does not wait";
-    EXPECT_EQ(beat_next(b, t0 + 2 * ms, T, beat_stall_ns), t0 + T);
+    EXPECT_EQ(beat_next(b, t0), t0) << "the first frame does not wait";
+    EXPECT_EQ(beat_next(b, t0 + 2 * ms), t0 + T);
     // Frame 2 comes 20 ms late: no wait, and frame 3 is still due on the grid.
-    EXPECT_EQ(beat_next(b, t0 + 2 * T + 20 * ms, T, beat_stall_ns), t0 + 2 * T);
-    EXPECT_EQ(beat_next(b, t0 + 2 * T + 21 * ms, T, beat_stall_ns), t0 + 3 * T);
+    EXPECT_EQ(beat_next(b, t0 + 2 * T + 20 * ms), t0 + 2 * T);
+    EXPECT_EQ(beat_next(b, t0 + 2 * T + 21 * ms), t0 + 3 * T);
     // A 200 ms stall: the beat starts again from the late frame.
     int64_t late = t0 + 4 * T + 200 * ms;
-    EXPECT_EQ(beat_next(b, late, T, beat_stall_ns), late);
-    EXPECT_EQ(beat_next(b, late + ms, T, beat_stall_ns), late + T);
+    EXPECT_EQ(beat_next(b, late), late);
+    EXPECT_EQ(beat_next(b, late + ms), late + T);
+}
+
+TEST(FrameBeat, LatenessUpToTheStallLimitKeepsTheBeat) {
+    // Frame 1 is due at t0 + T; it comes `late` after that.
+    const struct {
+        int64_t late;
+        bool keeps;
+    } cases[] = {{0, true}, {T, true}, {2 * T + 5 * ms, true}, {beat_stall_ns, true}, {beat_stall_ns + 1, false},
+                 {10 * T, false}};
+    for (const auto& c : cases) {
+        Beat b;
+        const int64_t t0 = 9000 * ms, now = t0 + T + c.late;
+        beat_next(b, t0);
+        const int64_t due = beat_next(b, now);
+        EXPECT_EQ(due, c.keeps ? t0 + T : now) << c.late << " ns late";
+        EXPECT_EQ(b.next, c.keeps ? t0 + 2 * T : now + T) << c.late << " ns late";
+    }
 }
 
 TEST(FrameBeat, RetraceIsFollowedOnlyWhenItWaited) {
     Beat b;
     int64_t t0 = 7000 * ms;
-    beat_next(b, t0, T, beat_stall_ns);
+    beat_next(b, t0);
     // A present that waited for the retrace a little after the deadline: no
     // sleep, the next deadline follows the retrace.
     int64_t vblank = t0 + T + 300000;
-    EXPECT_EQ(beat_after_retrace(b, vblank, T, beat_stall_ns), vblank);
+    EXPECT_EQ(beat_after_retrace(b, vblank), vblank);
     EXPECT_EQ(b.next, vblank + T);
     // A "retrace wait" that came back at once: the deadline still holds.
-    EXPECT_EQ(beat_after_retrace(b, vblank + ms, T, beat_stall_ns), vblank + T);
+    EXPECT_EQ(beat_after_retrace(b, vblank + ms), vblank + T);
 }
 
 TEST(FrameBeat, OnlyA60HzRetraceSetsTheRate) {

@@ -1,6 +1,6 @@
-// One composed frame against its known checksum: background, 33 page rows
-// with box-drawing art, two hover boxes, the ticker bar, ticker cells and the
-// cursor, in the frame loop's order. On a mismatch the frame is written as
+// One frame composed by render::draw_frame against its known checksum:
+// background, 36 page rows with box-drawing art, two hover boxes, the ticker
+// bar, ticker cells and the cursor. On a mismatch the frame is written as
 // frame_actual.png next to this test's binary, so a person can look at it;
 // if the change is intended, put the printed checksum below.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "png.h"
+#include "render/frame.h"
 #include "render_fixture.h"
 
 namespace {
@@ -38,32 +39,30 @@ std::string page_row(int i) {
     return s;
 }
 
+// The frame: 36 page rows at the rest offset, the hover boxes of menu row 3
+// and the down arrow, a ticker window without tags in yellow, the cursor.
 void compose() {
-    const app::ViewerState& v = app::viewer;
-    render::draw_background(0, 0);
-    for (int i = 0; i < 36; ++i) {
-        const std::string row = page_row(i);
-        render::draw_pane_text(v.pane_left - 2, v.pane_top + 13 + 12 * i - 12,
-                               reinterpret_cast<const uint8_t*>(row.data()), int32_t(row.size()));
+    static std::string rows[render::pane_row_slots];
+    static const std::string ticker =
+        "  WELCOME TO QUILLON - THE TEXT ART CHART MAGAZINE -- F1 TO F10 SELECT A PAGE";
+    render::Frame f;
+    f.rows_x = layout::pane_left - 2;
+    f.rows_y = layout::pane_top + 13 - 12;
+    for (int i = 0; i < render::pane_row_slots; ++i) {
+        rows[i] = page_row(i);
+        f.rows[i] = {reinterpret_cast<const uint8_t*>(rows[i].data()), int32_t(rows[i].size())};
     }
-    const auto box = [](int x0, int y0, int x1, int y1) {
-        render::blend_triangle(x0, y0, x1, y0, x1, y1, layout::highlight_colour);
-        render::blend_triangle(x0, y0, x0, y1, x1, y1, layout::highlight_colour);
-    };
-    box(layout::menu_left, layout::menu_row_top[3], layout::menu_left + layout::menu_width,
-        layout::menu_row_top[3] + layout::menu_row_height);
-    box(layout::down_arrow.x, layout::down_arrow.y, layout::down_arrow.x + layout::down_arrow.width,
-        layout::down_arrow.y + layout::down_arrow.height);
-    render::draw_ticker_bar();
-    const std::string ticker = "  WELCOME TO QUILLON - THE TEXT ART CHART MAGAZINE -- F1 TO F10 SELECT A PAGE";
-    for (size_t i = 0; i < ticker.size(); ++i) {
-        const int x = -3 + int(i) * 8, column = render::glyph_cell_column((unsigned char)ticker[i]);
-        for (int r = 0; r < 12; ++r)
-            for (int k = 0; k < 9; ++k)
-                if (x + k >= v.ticker_left - 2 && x + k < v.ticker_right - 6 && render::glyph_ink(column, k, r))
-                    render_test::at(x + k, layout::ticker_y + r) = 0xFFFF55;
-    }
-    render::draw_cursor(720, 190);
+    const int32_t menu_top = layout::menu_row_top[3];
+    f.boxes[f.box_count++] = {layout::menu_left, menu_top, layout::menu_left + layout::menu_width,
+                              menu_top + layout::menu_row_height};
+    const layout::Spot d = layout::down_arrow;
+    f.boxes[f.box_count++] = {d.x, d.y, d.x + d.width, d.y + d.height};
+    f.ticker = {reinterpret_cast<const uint8_t*>(ticker.data()), int32_t(ticker.size())};
+    f.ticker_x = -3;
+    f.ticker_colour = 0xFFFF55;
+    f.cursor_x = 720;
+    f.cursor_y = 190;
+    EXPECT_EQ(render::draw_frame(f), 0xFFFF55u);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(TickerBar, FrameAndFill) {
 
 TEST(Cursor, SpriteAndItsWindowStartingAt1) {
     render_test::start_up();
-    const uint32_t* table = app::viewer.cursor_table;
+    const uint32_t* table = render::cursor_table;
     // (position, the window of sprite pixels that must be drawn)
     const struct {
         int x, y, k_from, k_to, r_from, r_to;
@@ -35,8 +35,8 @@ TEST(Cursor, SpriteAndItsWindowStartingAt1) {
             for (int x = 0; x < 800; ++x) {
                 const int k = x - c.x, r = y - c.y;
                 uint32_t expect = 0x445566;
-                if (k >= c.k_from && k <= c.k_to && r >= c.r_from && r <= c.r_to && table[r * 14 + k] != 0)
-                    expect = table[r * 14 + k];
+                const bool in_window = k >= c.k_from && k <= c.k_to && r >= c.r_from && r <= c.r_to;
+                if (in_window && table[r * render::cursor_size + k] != 0) expect = table[r * render::cursor_size + k];
                 ASSERT_EQ(at(x, y), expect) << "cursor at " << c.x << ", " << c.y << ": pixel " << x << ", " << y;
                 drawn += expect != 0x445566;
             }

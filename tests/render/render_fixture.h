@@ -1,12 +1,12 @@
 // render_fixture.h: puts the renderer into the state the viewer's start-up
-// leaves it in (geometry, decoded picture, palette and font, gradient,
+// leaves it in (render::set_up: decoded picture, palette and font, gradient,
 // cursor colours), for the renderer's tests.
 //
 //   TEST(Glyphs, X) { render_test::start_up(); render_test::clear(0); ... }
 #pragma once
 #include <cstdint>
 
-#include "app/state/viewer_state.h"
+#include "render/layout.h"
 #include "render/render.h"
 
 namespace render_test {
@@ -15,13 +15,7 @@ inline void start_up() {
     static bool done = false;
     if (done) return;
     done = true;
-    render::rewind_cursor_codes();
-    app::set_cursor_colours();
-    render::rewind_cursor_codes();
-    app::set_fixed_geometry();
-    app::decode_background();
-    render::build_row_gradient();
-    render::prepare_palette_and_font();
+    render::set_up();
 }
 
 inline void clear(uint32_t colour) {

@@ -229,7 +229,7 @@ void one_pixel_font() {
     for (uint32_t& p : render::font_atlas) p = 0;
     for (uint32_t& c : render::palette_colours) c = 0;
     render::palette_colours[1] = 0xFFFFFF;
-    render::font_atlas[6 * 2048 + render::glyph_cell_column('X') + 4] = 1;
+    render::font_atlas[6 * render::atlas_width + render::glyph_cell_column('X') + 4] = 1;
     for (uint32_t& c : render::row_gradient) c = 0xFFFFFF;
     render::build_glyph_ink_masks();
 }

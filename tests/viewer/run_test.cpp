@@ -181,9 +181,9 @@ TEST(ViewerRun, AReadersSession) {
 
     // The cursor is the last thing drawn: its sprite sits at the pointer.
     int cursor_pixels = 0;
-    for (int k = 0; k < 14; ++k)
-        for (int r = 0; r < 14; ++r) {
-            const uint32_t c = app::viewer.cursor_table[r * 14 + k];
+    for (int k = 0; k < render::cursor_size; ++k)
+        for (int r = 0; r < render::cursor_size; ++r) {
+            const uint32_t c = app::viewer.cursor_table[r * render::cursor_size + k];
             if (c) {
                 ++cursor_pixels;
                 EXPECT_EQ(presented_pixel(frame(141), 5 + k, 5 + r), c);

@@ -18,8 +18,9 @@ constexpr int ticker_row = 587;
 void block_font() {
     for (uint32_t& c : render::palette_colours) c = 0;
     render::palette_colours[1] = 0x808080;
-    for (int r = 0; r < 12; ++r)
-        for (int col = 0; col < 2048; ++col) render::font_atlas[r * 2048 + col] = col >= 9 ? 1 : 0;
+    for (int r = 0; r < render::glyph_height; ++r)
+        for (int col = 0; col < render::atlas_width; ++col)
+            render::font_atlas[r * render::atlas_width + col] = col >= render::glyph_width ? 1 : 0;
 }
 
 void clear_ticker_rows() {

@@ -20,8 +20,8 @@
 
 namespace viewer_test {
 
-// The geometry and scroll state as start-up step 4 leaves them, and an empty
-// page table with the menu rows set.
+// The geometry and scroll state as start-up sets them before any page is
+// selected, and an empty page table with the menu rows set.
 inline void fresh() {
     platform::script::reset();
     app::viewer = app::ViewerState{};
@@ -43,8 +43,8 @@ inline void fresh() {
 // Column `page` gets `rows` lines ("row 0", "row 1", ...) and its marker.
 inline void make_page(int32_t page, int32_t rows) {
     static std::vector<std::string> names;
-    if (names.size() < 5000)
-        for (int i = int(names.size()); i < 5000; ++i) names.push_back("row " + std::to_string(i));
+    if (names.size() < size_t(content::page_rows_max))
+        for (int i = int(names.size()); i < content::page_rows_max; ++i) names.push_back("row " + std::to_string(i));
     for (int32_t r = 0; r < rows; ++r)
         app::page_cell(r, page) = app::text_of(reinterpret_cast<const uint8_t*>(names[size_t(r)].data()),
                                                int32_t(names[size_t(r)].size()));

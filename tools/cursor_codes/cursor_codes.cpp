@@ -1,5 +1,6 @@
 // cursor_codes: turns data/assets/cursor.txt (14 rows of 14 codes 0..3,
-// ';' comments) into the 196 bytes the program embeds, row by row.
+// ';' comments) into the 196 bytes the program embeds, row by row. The
+// sprite's size is the renderer's (render/render.h).
 //
 //   cursor_codes data/assets/cursor.txt cursor.bin
 #include <cstdio>
@@ -7,6 +8,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "render/render.h"
+
+using render::cursor_size;
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -34,13 +39,14 @@ int main(int argc, char** argv) {
             codes.push_back((unsigned char)code);
             ++row;
         }
-        if (row != 14 || !fields.eof()) {
-            std::fprintf(stderr, "cursor_codes: %s:%d: a row holds 14 codes\n", argv[1], lineno);
+        if (row != cursor_size || !fields.eof()) {
+            std::fprintf(stderr, "cursor_codes: %s:%d: a row holds %d codes\n", argv[1], lineno, cursor_size);
             return 1;
         }
     }
-    if (codes.size() != 196) {
-        std::fprintf(stderr, "cursor_codes: %s: %zu codes, not 14 rows of 14\n", argv[1], codes.size());
+    if (codes.size() != size_t(cursor_size * cursor_size)) {
+        std::fprintf(stderr, "cursor_codes: %s: %zu codes, not %d rows of %d\n", argv[1], codes.size(), cursor_size,
+                     cursor_size);
         return 1;
     }
     std::FILE* out = std::fopen(argv[2], "wb");

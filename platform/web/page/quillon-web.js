@@ -3,10 +3,14 @@
 // the key state and the queue of input events, the Web Audio output and the
 // page's notices. Loaded by index.html before quillon.js.
 //
-// Input: the page's events are queued as window messages [message, wparam,
-// lparam] in the order they happen, mouse positions in frame pixels (0..799,
-// 0..599, whatever the canvas's size on the page); the viewer's keys are taken
-// from the browser (no help page, no reload, no scrolling).
+// Input: the page's events are queued in the order they happen as window
+// messages named as the program names them ("WM_KEYDOWN"), keys likewise
+// ("UP" for VK_UP, "F5", "A"), and mouse positions in frame pixels (0..799,
+// 0..599, whatever the canvas's size on the page); nextEvent hands each over
+// as [message, wparam, x, y] in the numbers the program gave (numbers, filled
+// by platform/web/window.cpp before it takes the first event). The program
+// keeps the key state. The viewer's keys are taken from the browser (no help
+// page, no reload, no scrolling).
 //
 // Audio: one looping buffer of the player's (16 blocks of 1024 frames,
 // 16-bit stereo at 44,100 Hz) in the program's memory. The audio node asks for
@@ -72,15 +76,12 @@ class QuillonStream {
 var QuillonWeb = (function () {
   var W = 800, H = 600;
   var FRAMES_PER_CHUNK = 1024, FRAMES_AHEAD = 4096;
-  var WM_ACTIVATEAPP = 0x1c, WM_KEYDOWN = 0x100, WM_MOUSEMOVE = 0x200;
-  var WM_LBUTTONDOWN = 0x201, WM_LBUTTONUP = 0x202, WM_RBUTTONDOWN = 0x204, WM_RBUTTONUP = 0x205;
-  var IDYES = 6, IDNO = 7;
 
   var q = {
-    answer: 0, captureFrames: 0, captured: [], handedBytes: 0, frames: 0, audioKind: "",
+    answer: 0, captureFrames: 0, captured: [], handedBytes: 0, frames: 0, audioKind: "", numbers: {},
   };
   var canvas = null, ctx2d = null, image = null, imageBuffer = null, imagePtr = -1;
-  var events = [], down = new Uint8Array(256), pressed = new Uint8Array(256);
+  var events = [];
   var dialogOpen = false;
 
   function $(id) { return document.getElementById(id); }
@@ -148,65 +149,73 @@ var QuillonWeb = (function () {
 
   // --- input ---
 
-  function virtualKey(e) {
+  // The key of a key event as the program names it: "ESCAPE" for VK_ESCAPE,
+  // "F1" to "F12", a letter or a digit; null for keys it has no name for.
+  function keyName(e) {
     var c = e.code || "";
     var named = {
-      Escape: 27, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40,
-      PageUp: 33, PageDown: 34, Enter: 13, NumpadEnter: 13, Space: 32,
+      Escape: "ESCAPE", End: "END", Home: "HOME", ArrowLeft: "LEFT", ArrowUp: "UP", ArrowRight: "RIGHT",
+      ArrowDown: "DOWN", PageUp: "PRIOR", PageDown: "NEXT", Enter: "RETURN", NumpadEnter: "RETURN", Space: "SPACE",
     };
     if (named[c]) return named[c];
     var m = /^F([0-9]+)$/.exec(c);
-    if (m && +m[1] >= 1 && +m[1] <= 12) return 111 + +m[1];
-    m = /^Key([A-Z])$/.exec(c);
-    if (m) return m[1].charCodeAt(0);
-    m = /^Digit([0-9])$/.exec(c);
-    if (m) return 48 + +m[1];
-    return 0;
+    if (m && +m[1] >= 1 && +m[1] <= 12) return c;
+    m = /^(?:Key|Digit)([A-Z0-9])$/.exec(c);
+    return m ? m[1] : null;
+  }
+
+  // The virtual key of a key name: letters and digits are their own codes,
+  // the function keys follow on from F1.
+  function virtualKey(name) {
+    if (name.length === 1) return name.charCodeAt(0);
+    var f = /^F([0-9]+)$/.exec(name);
+    if (f) return q.numbers.VK_F1 + (+f[1] - 1);
+    return q.numbers["VK_" + name] | 0;
   }
 
   // Keys the viewer takes from the browser.
-  function taken(vk) {
-    return vk === 27 || (vk >= 33 && vk <= 40) || (vk >= 112 && vk <= 123) || vk === 32;
-  }
+  var TAKEN = { ESCAPE: 1, SPACE: 1, PRIOR: 1, NEXT: 1, END: 1, HOME: 1, LEFT: 1, UP: 1, RIGHT: 1, DOWN: 1 };
+  function taken(name) { return TAKEN[name] === 1 || /^F[0-9]+$/.test(name); }
 
+  // The pointer's frame pixel, [x, y].
   function framePoint(e) {
     var r = canvas.getBoundingClientRect();
     var x = Math.floor((e.clientX - r.left) * W / (r.width || W));
     var y = Math.floor((e.clientY - r.top) * H / (r.height || H));
-    x = Math.max(0, Math.min(W - 1, x));
-    y = Math.max(0, Math.min(H - 1, y));
-    return ((y & 0xffff) << 16) | (x & 0xffff);
+    return [Math.max(0, Math.min(W - 1, x)), Math.max(0, Math.min(H - 1, y))];
+  }
+
+  function mouse(message, e) {
+    var p = framePoint(e);
+    events.push([message, 0, p[0], p[1]]);
   }
 
   function onKeyDown(e) {
     if (dialogOpen) {
-      if (e.key === "Enter") { e.preventDefault(); answer(IDYES); }
-      else if (e.key === "Escape") { e.preventDefault(); answer(IDNO); }
+      if (e.key === "Enter") { e.preventDefault(); answer("IDYES"); }
+      else if (e.key === "Escape") { e.preventDefault(); answer("IDNO"); }
       return;
     }
-    var vk = virtualKey(e);
-    if (!vk) return;
-    if (taken(vk)) e.preventDefault();
-    if (!e.repeat) pressed[vk] = 1;
-    down[vk] = 1;
-    events.push([WM_KEYDOWN, vk, 1]);
+    var key = keyName(e);
+    if (!key) return;
+    if (taken(key)) e.preventDefault();
+    events.push(["WM_KEYDOWN", key, e.repeat ? 1 : 0, 0]);
     if (q.context && q.context.state === "suspended") q.context.resume();
   }
 
   function onKeyUp(e) {
-    var vk = virtualKey(e);
-    if (!vk) return;
-    if (taken(vk)) e.preventDefault();
-    down[vk] = 0;
+    var key = keyName(e);
+    if (!key) return;
+    if (taken(key)) e.preventDefault();
+    events.push(["WM_KEYUP", key, 0, 0]);
   }
 
-  q.keyState = function (vk) {
-    var r = (down[vk] ? 0x8000 : 0) | (pressed[vk] ? 1 : 0);
-    pressed[vk] = 0;
-    return r;
+  q.nextEvent = function () {
+    if (!events.length) return null;
+    var e = events.shift();
+    var wparam = typeof e[1] === "string" ? virtualKey(e[1]) : e[1];
+    return [q.numbers[e[0]] | 0, wparam, e[2], e[3]];
   };
-
-  q.nextEvent = function () { return events.length ? events.shift() : null; };
 
   function listen() {
     window.addEventListener("keydown", onKeyDown);
@@ -214,40 +223,41 @@ var QuillonWeb = (function () {
     window.addEventListener("resize", fit);
     document.addEventListener("fullscreenchange", fit);
     document.addEventListener("visibilitychange", function () {
-      events.push([WM_ACTIVATEAPP, document.hidden ? 0 : 1, 0]);
+      events.push(["WM_ACTIVATEAPP", document.hidden ? 0 : 1, 0, 0]);
       // A hidden page's timers run about once a second, too seldom for the
       // player's thread to keep up: the music holds until the page is back.
       q.audioHold(document.hidden);
     });
     var c = $("screen");
-    c.addEventListener("mousemove", function (e) { events.push([WM_MOUSEMOVE, 0, framePoint(e)]); });
+    c.addEventListener("mousemove", function (e) { mouse("WM_MOUSEMOVE", e); });
     c.addEventListener("mousedown", function (e) {
       e.preventDefault();
-      events.push([WM_MOUSEMOVE, 0, framePoint(e)]);
-      if (e.button === 0) events.push([WM_LBUTTONDOWN, 1, framePoint(e)]);
-      if (e.button === 2) events.push([WM_RBUTTONDOWN, 2, framePoint(e)]);
+      mouse("WM_MOUSEMOVE", e);
+      if (e.button === 0) mouse("WM_LBUTTONDOWN", e);
+      if (e.button === 2) mouse("WM_RBUTTONDOWN", e);
     });
     window.addEventListener("mouseup", function (e) {
       if (!canvas || canvas.hidden) return;
-      if (e.button === 0) events.push([WM_LBUTTONUP, 0, framePoint(e)]);
-      if (e.button === 2) events.push([WM_RBUTTONUP, 0, framePoint(e)]);
+      if (e.button === 0) mouse("WM_LBUTTONUP", e);
+      if (e.button === 2) mouse("WM_RBUTTONUP", e);
     });
     c.addEventListener("contextmenu", function (e) { e.preventDefault(); });
   }
 
   // --- the question ---
 
+  // id: "IDYES" or "IDNO".
   function answer(id) {
     if (!dialogOpen) return;
     dialogOpen = false;
     $("dialog").hidden = true;
     // This click or key is the user gesture the browser asks for.
-    if (id === IDYES) {
+    if (id === "IDYES") {
       var stage = $("stage");
       if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
     }
     startAudio();
-    q.answer = id;
+    q.answer = q.numbers[id];
   }
 
   q.ask = function (text) {
@@ -409,8 +419,8 @@ var QuillonWeb = (function () {
   // --- start-up ---
 
   q.start = function () {
-    $("yes").addEventListener("click", function () { answer(IDYES); });
-    $("no").addEventListener("click", function () { answer(IDNO); });
+    $("yes").addEventListener("click", function () { answer("IDYES"); });
+    $("no").addEventListener("click", function () { answer("IDNO"); });
     $("again").addEventListener("click", function () { location.reload(); });
     listen();
     fit();

@@ -1,10 +1,11 @@
-// Where the SDL back end puts the 800 x 600 frame: whole-number blocks, the
-// remaining fraction, the bars, and pointer positions back to frame pixels.
+// Where a back end puts the 800 x 600 frame on a larger or smaller output:
+// whole-number blocks, the remaining fraction, the bars, and pointer positions
+// back to frame pixels.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/scale.h"
+#include "platform/common/placement.h"
 
-using namespace platform::sdl;
+using namespace platform::common;
 
 TEST(FramePlacement, WholeFactorThenFraction) {
     const struct {

@@ -1,21 +1,25 @@
-// scale.h: where the frame goes on the window of the SDL back end, as plain
-// integer arithmetic (no SDL), so the rules can be tested alone.
+// placement.h: where a back end puts the frame on an output larger or smaller
+// than the frame (a full screen that keeps its own mode, a scaled window), and
+// which frame pixel a pointer position on that output falls on, as plain
+// integer arithmetic (no platform calls), so every back end places the frame
+// alike and the rules can be tested alone.
 //
 //   Placement p = place_frame(out_w, out_h, 800, 600, integer_only);
-//   draw the frame scaled by p.factor with nearest-neighbour into a
-//   p.factor * 800 x p.factor * 600 target, then that target into
-//   (p.x, p.y, p.w, p.h) with linear filtering; when p.w == p.factor * 800
-//   the second pass is a plain copy. Black bars fill the rest.
+//   draw the frame into (p.x, p.y, p.w, p.h), black bars around it; a back
+//   end that can, scales by p.factor with nearest-neighbour into a
+//   p.factor * 800 x p.factor * 600 stage first and filters only the rest
+//   (when p.w == p.factor * 800 the second pass is a plain copy).
 //   frame_point(p, 800, 600, ...) maps a pointer position back.
 //
-// So every frame pixel stays a sharp block of factor x factor pixels, and
-// only the remaining fraction (at most one output pixel of blur per edge of
-// a block) is filtered. integer_only keeps the blocks exact and leaves wider
-// bars instead. An output smaller than the frame is fitted downwards.
+// The frame keeps its aspect and is centred. So every frame pixel can stay a
+// sharp block of factor x factor pixels, and only the remaining fraction (at
+// most one output pixel of blur per edge of a block) is filtered.
+// integer_only keeps the blocks exact and leaves wider bars instead. An
+// output smaller than the frame is fitted downwards.
 #pragma once
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform::common {
 
 struct Placement {
     int factor;      // whole-number factor of the nearest-neighbour pass, at least 1
@@ -60,4 +64,4 @@ inline void frame_point(const Placement& p, int frame_w, int frame_h, int win_w,
     *fy = int(cy < 0 ? 0 : cy >= frame_h ? frame_h - 1 : cy);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::common

@@ -1,0 +1,94 @@
+// The comparison of two renders: a render equal to the reference but for
+// what a listener would not hear (a gain, a short ramp) agrees, and each kind
+// of fault (a wrong note, a wrong volume, the wrong side, a wrong length,
+// sound where there should be none) is named by its measure.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "tests/conformance/measure.h"
+
+namespace {
+
+// Notes of 0.25 s each (Hz, level 0..1, panning 0 left .. 1 right).
+struct Note {
+    double hz, level, pan;
+};
+
+conform::Audio tune(const std::vector<Note>& notes, double gain = 1, double ramp_frames = 0) {
+    conform::Audio a;
+    a.rate = 44100;
+    const size_t each = 44100 / 4;
+    double phase = 0;
+    for (const Note& n : notes) {
+        for (size_t i = 0; i < each; ++i) {
+            phase += 2 * M_PI * n.hz / 44100;
+            const double fade = ramp_frames > 0 ? std::min(1.0, double(i) / ramp_frames) : 1;
+            const double v = gain * n.level * fade * std::sin(phase);
+            a.left.push_back(float(v * (1 - n.pan)));
+            a.right.push_back(float(v * n.pan));
+        }
+    }
+    return a;
+}
+
+const std::vector<Note> reference = {{262, 0.5, 0.5}, {330, 0.5, 0.5}, {392, 0.25, 0.3}, {523, 0.5, 0.7},
+                                     {262, 0.1, 0.5}, {330, 0.5, 0.5}, {392, 0.5, 0.5}, {262, 0.3, 0.5}};
+
+std::vector<Note> changed(std::function<void(std::vector<Note>&)> change) {
+    std::vector<Note> n = reference;
+    change(n);
+    return n;
+}
+
+TEST(Measure, NamesTheMeasureThatDisagrees) {
+    const conform::Audio ref = tune(reference);
+    const struct {
+        const char* what;
+        conform::Audio render;
+        const char* fault;  // null: agrees
+        double gain = 1;    // the render's level over the reference's
+    } cases[] = {
+        {"the same, 1.3 times as loud", tune(reference, 1.3), nullptr, 1.3},
+        {"fading every note in over 128 frames", tune(reference, 1.3, 128), nullptr, 1.3},
+        {"one note a semitone up", tune(changed([](auto& n) { n[1].hz *= 1.0595; n[5].hz *= 1.0595; })), "pitch"},
+        {"two notes at a quarter of their volume", tune(changed([](auto& n) { n[3].level /= 4; n[6].level /= 4; })),
+         "loudness mono"},
+        {"a note on the other side", tune(changed([](auto& n) { n[3].pan = 0.3; })), "loudness R"},
+        {"a note left out", tune(changed([](auto& n) { n[6].level = 0; })), "pitch"},
+        {"half a second longer", tune(changed([](auto& n) { n.push_back(n[0]); n.push_back(n[1]); })), "length"},
+    };
+    for (const auto& c : cases) {
+        const conform::Verdict v = conform::compare(c.render, ref, c.gain);
+        if (!c.fault) {
+            EXPECT_TRUE(v.agree) << c.what << ": " << v.faults;
+        } else {
+            EXPECT_FALSE(v.agree) << c.what;
+            EXPECT_NE(v.faults.find(c.fault), std::string::npos) << c.what << ": " << v.faults;
+        }
+    }
+}
+
+TEST(Measure, SteadyAndSilentReferences) {
+    const std::vector<Note> steady(8, Note{262, 0.5, 0.5});
+    EXPECT_TRUE(conform::compare(tune(steady), tune(steady), 1).agree);
+    const conform::Verdict louder = conform::compare(tune(steady, 1.25), tune(steady), 1);
+    EXPECT_NE(louder.faults.find("steady level 1.25"), std::string::npos) << louder.faults;
+
+    const std::vector<Note> hush(8, Note{262, 0.002, 0.5});  // -60 dBFS: a cancelled mix
+    EXPECT_TRUE(conform::compare(tune(hush), tune(hush), 1).agree);
+    const conform::Verdict heard = conform::compare(tune(steady), tune(hush), 1);
+    EXPECT_NE(heard.faults.find("stays below -40 dBFS"), std::string::npos) << heard.faults;
+}
+
+TEST(Measure, PitchOfAWindow) {
+    std::vector<double> hz, rms;
+    conform::pitch(tune({{261.6, 0.5, 0.5}, {440, 0.5, 0.5}}), &hz, &rms);
+    ASSERT_EQ(hz.size(), 5u);
+    EXPECT_NEAR(hz[0], 261.6, 0.5);
+    EXPECT_NEAR(hz[4], 440, 0.5);
+    EXPECT_NEAR(rms[0], 0.25 / std::sqrt(2.0), 0.01);  // mono of a centred note: half on each side
+}
+
+}  // namespace
