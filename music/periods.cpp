@@ -78,11 +78,12 @@ int32_t tuned_period(int32_t real_note, int32_t finetune) {
     return linear_table() ? linear_c0_period - 64 * real_note - finetune / 2 : amiga_period_tuned(real_note, finetune);
 }
 
-int32_t semitone_below(int32_t period, int32_t finetune) {
-    // Periods fall as notes rise: the answer is the last note whose period
-    // is not below the given one (a binary search over 0..top_note).
-    int32_t lo = 0, hi = top_note;
+int32_t semitone_of(int32_t period, int32_t finetune) {
+    // Periods fall as notes rise. Find the last note whose period is not
+    // below the given one (a binary search over 0..top_note), then take the
+    // note above it when that one is strictly nearer.
     if (tuned_period(0, finetune) < period) return 0;
+    int32_t lo = 0, hi = top_note;
     while (lo < hi) {
         int32_t mid = (lo + hi + 1) / 2;
         if (tuned_period(mid, finetune) >= period)
@@ -90,12 +91,18 @@ int32_t semitone_below(int32_t period, int32_t finetune) {
         else
             hi = mid - 1;
     }
+    if (lo < top_note) {
+        int64_t below = int64_t(tuned_period(lo, finetune)) - period;
+        int64_t above = int64_t(period) - tuned_period(lo + 1, finetune);
+        if (above < below) lo += 1;
+    }
     return lo;
 }
 
 int32_t semitone_offset(int32_t period, int32_t finetune, int32_t semitones) {
-    int32_t n = semitone_below(period, finetune) + semitones;
-    int32_t target = tuned_period(n > top_note ? top_note : n, finetune);
+    int32_t n = semitone_of(period, finetune) + semitones;
+    // Past the table the note stays at its top entry, whatever the finetune.
+    int32_t target = n >= top_note ? tuned_period(top_note, 0) : tuned_period(n, finetune);
     return linear_table() ? period - target : target - period;
 }
 

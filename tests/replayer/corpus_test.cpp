@@ -34,7 +34,7 @@ TEST(Corpus, EveryLoadedModulePlaysThrough) {
     int played = 0;
     // Under each rule set in turn: the viewer's and FastTracker 2's.
     struct Restore {
-        ~Restore() { stream.next_rules = Rules::viewer; }
+        ~Restore() { stream.next_rules = song.rules = Rules::viewer; }
     } restore;
     for (const Rules rules : {Rules::viewer, Rules::ft2})
     for (const fs::path& f : files) {

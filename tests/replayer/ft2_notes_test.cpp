@@ -46,7 +46,10 @@ struct Case {
 class Ft2Notes : public ::testing::Test {
 protected:
     void SetUp() override { stream.next_rules = Rules::ft2; }
-    void TearDown() override { stream.next_rules = Rules::viewer; }
+    void TearDown() override {
+        stream.next_rules = Rules::viewer;
+        song.rules = Rules::viewer;  // the tests that follow may not start a song
+    }
 
     static void run(const Case& c) {
         xmw::Module m = one_channel(2);
@@ -177,6 +180,9 @@ TEST_F(Ft2Notes, TonePortamento) {
         // E31: the slide is heard in semitones, each held until the next is reached.
         {"glissando", {{0, 0, {49, 1, 0, 0xE, 0x31}}, {1, 0, {61, 0, 0, 3, 0x08}}}, heard_period, 1,
          {4608, 4608, 4544, 4544, 4480, 4480, 4416, 4416}, 8},
+        // 24 a tick: each tick the nearest semitone (4560 is C#-4, 4544), half-way the lower one.
+        {"glissando to the nearest semitone", {{0, 0, {49, 1, 0, 0xE, 0x31}}, {1, 0, {61, 0, 0, 3, 0x06}}}, heard_period,
+         1, {4608, 4608, 4544, 4544, 4544, 4480}},
     };
     for (const Case& c : cases) run(c);
 }
@@ -207,9 +213,18 @@ TEST_F(Ft2Notes, Arpeggio) {
          {0, 448, 448, 448, 0, 0, 448, 256, 0, 448, 256, 0, 448, 256, 0, 448, 256, 0, 448, 256}, 20},
         // G-7 (real note 91) + 12 and + 7 are both held at the top note, 96.
         {"held at the top note", {{0, 0, {92, 1, 0, 0, 0xC7}}}, pitch_offset, 0, {0, 320, 320}, 3},
-        // E28 slides C-4 to 4640, half-way to B-3: the arpeggio takes B-3 (4672) as its base.
+        // The top entry ignores the finetune: A#-7 tuned a semitone down (E50, period 1728)
+        // still reaches C-8's 1536.
+        {"top note whatever the finetune", {{0, 0, {95, 1, 0, 0xE, 0x50}}, {1, 0, {0, 0, 0, 0, 0x7C}}}, pitch_offset, 1,
+         {0, 192, 192}, 3},
+        // E28 slides C-4 to 4640, half-way to B-3: the arpeggio takes the lower, B-3 (4672),
+        // as its base; E2A (4648) is nearer to B-3 as well, E26 (4632) to C-4.
         {"slid period rounded to its semitone", {{0, 0, {49, 1, 0, 0xE, 0x28}}, {1, 0, {0, 0, 0, 0, 0x0C}}},
          pitch_offset, 1, {0, 4640 - 3904, 4640 - 4672}, 3},
+        {"slid period nearer the lower semitone", {{0, 0, {49, 1, 0, 0xE, 0x2A}}, {1, 0, {0, 0, 0, 0, 0x0C}}},
+         pitch_offset, 1, {0, 4648 - 3904, 4648 - 4672}, 3},
+        {"slid period nearer the upper semitone", {{0, 0, {49, 1, 0, 0xE, 0x26}}, {1, 0, {0, 0, 0, 0, 0x0C}}},
+         pitch_offset, 1, {0, 4632 - 3840, 4632 - 4608}, 3},
     };
     for (const Case& c : cases) run(c);
 }
