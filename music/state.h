@@ -63,7 +63,8 @@ struct SongState {
 };
 
 // Channel flags: this tick's work for update_voice.
-enum : uint8_t { flag_pitch = 0x01, flag_volume = 0x02, flag_panning = 0x04, flag_trigger = 0x08, flag_restart = 0x10 };
+enum : uint8_t { flag_pitch = 0x01, flag_volume = 0x02, flag_panning = 0x04, flag_trigger = 0x08, flag_restart = 0x10,
+       flag_stop = 0x20 /* with trigger: start nothing (FastTracker 2's sample offset past the end) */ };
 
 struct Voice;
 
@@ -100,6 +101,8 @@ struct ChannelState {
     int32_t loop_row;
     int32_t loop_count;
     uint8_t real_note;
+    int8_t finetune;    // FastTracker 2's rules: the finetune of the latest note (E5x or the sample's)
+    uint8_t glissando;  // FastTracker 2's rules: E3x, tone portamento in semitones when non-zero
     uint8_t last_effect;
     uint8_t porta_down_memory, porta_up_memory;
     uint8_t xfine_down_memory, xfine_up_memory;
