@@ -60,8 +60,10 @@ inline void pump() {
 
 // One frame of the loop as the keyboard sees it: the given keys are held in
 // this frame, the per-frame requests are cleared and the music lock counts
-// down, the mouse handlers' requests are applied, then handle_keyboard runs.
-inline void frame(std::initializer_list<int> keys, int32_t menu_choice = 0, int32_t scroll_request = 0) {
+// down, the mouse handlers' requests and the wheel's turn are applied, then
+// handle_keyboard runs.
+inline void frame(std::initializer_list<int> keys, int32_t menu_choice = 0, int32_t scroll_request = 0,
+                  int32_t wheel = 0) {
     int next = platform::script::frame() + 1;
     for (int vk : keys) platform::script::key_down(vk, next, next);
     pump();
@@ -72,6 +74,7 @@ inline void frame(std::initializer_list<int> keys, int32_t menu_choice = 0, int3
     v.quit_requested = 0;
     if (menu_choice) v.menu_choice = menu_choice;
     if (scroll_request) v.scroll_request = scroll_request;
+    v.wheel = wheel;
     app::handle_keyboard();
 }
 
