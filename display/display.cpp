@@ -282,6 +282,10 @@ intptr_t display_window_proc(Window* window, uint32_t message, uintptr_t wparam,
                 return 0;
             }
             return def_window_proc(window, message, wparam, lparam);
+        case WM_SYSCHAR:
+            // Alt+Enter's character: taken, or the default procedure would beep.
+            if ((wparam & 0xFF) == '\r' && (uint32_t(lparam) & KF_ALT_DOWN)) return 0;
+            return def_window_proc(window, message, wparam, lparam);
         case WM_MOUSEWHEEL: ds.mouse_wheel += int16_t(uint16_t(wparam >> 16)); return 0;
         case WM_NCHITTEST:
             // The borderless window's grip: the frame pixels the drag test names.

@@ -19,6 +19,7 @@ enum : uint32_t {
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
     WM_SYSKEYDOWN = 0x0104,  // a key with Alt held; lParam bit 29 says Alt, bit 30 a repeat
+    WM_SYSCHAR = 0x0106,     // the character of a WM_SYSKEYDOWN (Alt+Enter: '\r')
     WM_NCHITTEST = 0x0084,   // which part of the window is at the screen point in lParam
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,

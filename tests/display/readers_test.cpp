@@ -141,3 +141,15 @@ TEST(DisplayGrip, OnlyTheBorderlessWindowIsDraggedWhereTheTestSays) {
         EXPECT_EQ(r == HTCAPTION, c.drags) << c.name;
     }
 }
+
+TEST(DisplaySwitch, AltEntersCharacterIsTakenOthersGoToTheDefault) {
+    open_borderless();
+    Window* w = display_state.window;
+    const int defaults = script::count_calls("DefWindowProc");
+    EXPECT_EQ(display_window_proc(w, WM_SYSCHAR, '\r', alt_enter), 0);
+    EXPECT_EQ(script::count_calls("DefWindowProc"), defaults) << "no beep for Alt+Enter";
+    display_window_proc(w, WM_SYSCHAR, 'a', alt_enter);
+    display_window_proc(w, WM_SYSKEYDOWN, 'A', alt_enter);
+    EXPECT_EQ(script::count_calls("DefWindowProc"), defaults + 2) << "other system keys keep their default";
+    EXPECT_EQ(display_state.switch_pending, 0);
+}
