@@ -13,9 +13,6 @@
 // - Alt+Enter is WM_SYSKEYDOWN with the Alt bit, as on the desktop platform.
 // - The borderless window asks its window procedure's WM_NCHITTEST where a
 //   press lands (SDL's hit test): HTCAPTION there drags the window.
-// - When the window appears, is entered or changes size, the pointer's
-//   position is posted afresh, so it is exact after a switch to or from full
-//   screen even before the mouse moves.
 // - SDL_AUDIODEVICEREMOVED, pumped here with the window's events, goes to
 //   the wave device (wave.cpp).
 #include <SDL.h>
@@ -80,14 +77,6 @@ void post_wheel(Window* w, const SDL_MouseWheelEvent& e) {
     post(w, WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(clamped))) << 16, frame_point(mx, my));
 }
 
-// The pointer where it is now, as a WM_MOUSEMOVE.
-void post_pointer(Window* w) {
-    int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(sdl_window(w), &wx, &wy);
-    post(w, WM_MOUSEMOVE, 0, frame_point(gx - wx, gy - wy));
-}
-
 // SDL's hit test: the window procedure's answer to WM_NCHITTEST at the
 // press's point (in screen coordinates of frame pixels, as client_to_screen
 // counts them).
@@ -112,11 +101,6 @@ void translate(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE: post(w, WM_CLOSE, 0, 0); break;
                 case SDL_WINDOWEVENT_EXPOSED: post(w, WM_PAINT, 0, 0); break;
                 case SDL_WINDOWEVENT_SHOWN:
-                    post_pointer(w);
-                    set_active(w, true);
-                    break;
-                case SDL_WINDOWEVENT_ENTER:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: post_pointer(w); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: set_active(w, true); break;
                 case SDL_WINDOWEVENT_HIDDEN:
