@@ -16,6 +16,7 @@
 #include "app/viewer.h"
 #include "platform/scripted.h"
 #include "platform/window.h"
+#include "render/frame.h"
 #include "render/render.h"
 
 namespace viewer_test {
@@ -79,8 +80,10 @@ inline void frame(std::initializer_list<int> keys, int32_t menu_choice = 0, int3
 }
 
 inline uint32_t& pixel(int x, int y) { return render::Framebuffer[y * render::frame_width + x]; }
+// Fills the Framebuffer; the next draw_frame draws every row over it.
 inline void clear_frame(uint32_t colour) {
     for (uint32_t& p : render::Framebuffer) p = colour;
+    render::redraw_whole_frame();
 }
 
 }  // namespace viewer_test
