@@ -8,6 +8,12 @@
 // the other-tick actions run with the flags cleared except for what the
 // envelopes and the fade-out set. Tick numbers are song.tick: 1, 2, ... on
 // the other ticks, counting on through a pattern delay.
+//
+// Under FastTracker 2's rules (ft2_rules()) a few actions differ, each at its
+// own place: the multi retrig keeps a counter across rows and E9x restarts
+// envelopes; the volume column's slides wait for the second tick; EAx, EBx
+// and Hxy keep their own memories; every volume slide stops at 0 and 64;
+// Kxx waits for its tick, EC0 cuts at once and F00 is ignored.
 #include "music/effects.h"
 #include "music/periods.h"
 #include "music/replayer.h"
@@ -33,6 +39,91 @@ void pan_right(ChannelState& c, int32_t y) {
     c.flags |= flag_panning;
 }
 
+bool has_note(const Cell& cell) { return cell.note >= 1 && cell.note <= 96; }
+
+// FastTracker 2 keeps the volume within 0..64 after every slide, so one that
+// overshoots does not eat into the next.
+void ft2_limit_volume(ChannelState& c) {
+    if (ft2_rules()) c.volume = c.volume < 0 ? 0 : (c.volume > 64 ? 64 : c.volume);
+}
+
+// FastTracker 2's rules: the multi retrig's retrigger. The vibrato and
+// tremolo start their cycles again (unless their control says otherwise, as
+// at a note), the volume changes, then a volume or panning set by the row's
+// volume column is taken again.
+void ft2_retrig_fire(ChannelState& c, const ChannelTick& t) {
+    c.retrig_count = 0;
+    if ((c.wave_control & 15) < 4) c.vib_pos = 0;
+    if ((c.wave_control >> 4) < 4) c.trem_pos = 0;
+    int32_t v = retrig_volume(c.retrig_volume, c.volume);
+    c.volume = v < 0 ? 0 : (v > 64 ? 64 : v);
+    uint8_t column = t.cell.volume;
+    if (column >= 0x10 && column <= 0x50) c.volume = column - 0x10;
+    if ((column >> 4) == 0xC) {
+        c.panning = (column & 15) * 16;
+        c.flags |= flag_panning;
+    }
+    c.flags |= flag_trigger | flag_volume;
+}
+
+// FastTracker 2's rules: one tick of the multi retrig's counter, which runs
+// on across rows and retriggers when it reaches the interval (an interval of
+// 0 retriggers on every tick). With fire false the counter still runs but
+// nothing is retriggered (the row's own note stands in for it).
+void ft2_retrig_tick(ChannelState& c, const ChannelTick& t, bool fire) {
+    uint8_t next = uint8_t(c.retrig_count + 1);
+    if (next < c.retrig_interval) {
+        c.retrig_count = next;
+        return;
+    }
+    c.retrig_count = 0;
+    if (fire) ft2_retrig_fire(c, t);
+}
+
+// FastTracker 2's rules: the first tick of Rxy. Each nibble is remembered on
+// its own, and an instrument byte sets the counter back to 0 (a note or an
+// instrument on a row without Rxy leaves it). Nothing more happens when the
+// volume column sets a volume or beside a note without an instrument. Beside
+// a note with an instrument the counter runs (the note is this tick's
+// retrigger). Without a note it runs once an interval was remembered before
+// this row or while it stands above 0 (E9x's ticks leave it at 1); from 0
+// with nothing remembered, only an interval of 0 retriggers.
+void ft2_retrig_first(ChannelState& c, const ChannelTick& t) {
+    uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
+    bool going = c.retrig_interval != 0;
+    if (x != 0) c.retrig_volume = x;
+    if (y != 0) c.retrig_interval = y;
+    if (t.cell.instrument != 0) c.retrig_count = 0;
+    if (t.cell.volume >= 0x10 && t.cell.volume <= 0x50) return;
+    bool note = has_note(t.cell);
+    if (note) {
+        if (t.cell.instrument != 0) ft2_retrig_tick(c, t, false);
+    } else if (going || c.retrig_count != 0) {
+        ft2_retrig_tick(c, t, true);
+    } else if (c.retrig_interval == 0) {
+        ft2_retrig_fire(c, t);
+    }
+}
+
+// FastTracker 2's rules: E9x restarts the note with its envelopes, fade-out,
+// auto-vibrato and wave positions, as an instrument byte would, and the multi
+// retrig's counter, but keeps the channel's volume, its panning and the
+// tremor's count and silence. The envelopes take their first step at once
+// (this tick's step, taken before the effect, belonged to the old note).
+void ft2_retrigger_note(ChannelState& c, const ChannelTick& t) {
+    int32_t volume = c.volume, panning = c.panning;
+    uint8_t tremor = c.tremor_count, mute = c.tremor_mute;
+    apply_instrument_defaults(c, t.sample);
+    c.volume = volume;
+    c.panning = panning;
+    c.tremor_count = tremor;
+    c.tremor_mute = mute;
+    c.retrig_count = 0;
+    if (t.instrument && (t.instrument->volume_type & envelope_on)) step_envelope(c, t.instrument, Envelope::volume);
+    if (t.instrument && (t.instrument->panning_type & envelope_on)) step_envelope(c, t.instrument, Envelope::panning);
+    c.flags |= flag_trigger | flag_pitch | flag_volume | flag_panning;
+}
+
 void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
     uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
     switch (x) {
@@ -50,7 +141,10 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
         } else {
             if (c.loop_count == 0) c.loop_count = y + 1;
             c.loop_count -= 1;
-            if (c.loop_count != 0) song.next_row = c.loop_row;
+            if (c.loop_count != 0) {
+                song.next_row = c.loop_row;
+                if (ft2_rules()) song.loop_resume_row = c.loop_row;
+            }
         }
         break;
     case 0x7: c.wave_control = uint8_t((c.wave_control & 0x0F) | (y << 4)); break;
@@ -59,10 +153,18 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
         c.flags |= flag_panning;
         break;
     case 0xA:
+        if (ft2_rules()) {
+            c.volume += store(c.fine_vol_up_memory, y);
+            break;
+        }
         if (y != 0) c.fine_vol_memory = int8_t(-y);
         c.volume -= c.fine_vol_memory;
         break;
     case 0xB:
+        if (ft2_rules()) {
+            c.volume -= store(c.fine_vol_down_memory, y);
+            break;
+        }
         if (y != 0) c.fine_vol_memory = int8_t(y);
         c.volume -= c.fine_vol_memory;
         break;
@@ -73,6 +175,14 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
         c.flags = 0;
         break;
     case 0xE: song.delay_ticks = y * song.speed; break;
+    case 0xC:
+        // FastTracker 2's EC0 cuts on the first tick.
+        if (ft2_rules() && y == 0) c.volume = 0;
+        break;
+    case 0x9:
+        // FastTracker 2's E90 restarts a note that is already playing.
+        if (ft2_rules() && y == 0 && !has_note(t.cell)) ft2_retrigger_note(c, t);
+        break;
     default: break;  // E0, E3, E9, EC, EF: nothing on the first tick
     }
 }
@@ -81,7 +191,14 @@ void extended_other(ChannelState& c, const ChannelTick& t) {
     uint8_t x = t.cell.parameter >> 4, y = t.cell.parameter & 15;
     switch (x) {
     case 0x9:
-        if (y != 0 && song.tick % y == 0) c.flags |= flag_trigger | flag_pitch | flag_volume;
+        if (y != 0 && song.tick % y == 0) {
+            if (ft2_rules())
+                ft2_retrigger_note(c, t);
+            else
+                c.flags |= flag_trigger | flag_pitch | flag_volume;
+        } else if (ft2_rules()) {
+            c.retrig_count = 1;  // FastTracker 2: E9x's other ticks leave the multi retrig's counter at 1
+        }
         break;
     case 0xC:
         if (y != 0 && song.tick == y) {
@@ -111,11 +228,22 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
         c.volume = v - 0x10;
         return;
     }
+    // FastTracker 2 slides the volume and the panning only after the first tick.
+    if (ft2_rules() && (v >> 4 == 0x6 || v >> 4 == 0x7 || v >> 4 == 0xD || v >> 4 == 0xE)) return;
+    // FastTracker 2's fine slides here also set the memories of EBx and EAx.
+    if (ft2_rules() && v >> 4 == 0x8) store(c.fine_vol_down_memory, y);
+    if (ft2_rules() && v >> 4 == 0x9) store(c.fine_vol_up_memory, y);
     switch (v >> 4) {
     case 0x6: case 0x8: c.volume -= y; break;
     case 0x7: case 0x9: c.volume += y; break;
-    case 0xA: c.vib_speed = y; break;
-    case 0xB: c.vib_depth = y; break;
+    // FastTracker 2 keeps the speed or depth when the nibble is 0 (and its Bx
+    // moves the pitch on this tick too: effect_first).
+    case 0xA:
+        if (y != 0 || !ft2_rules()) c.vib_speed = y;
+        break;
+    case 0xB:
+        if (y != 0 || !ft2_rules()) c.vib_depth = y;
+        break;
     case 0xC:
         c.panning = y * 16;
         c.flags |= flag_panning;
@@ -133,6 +261,7 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
         break;
     default: break;
     }
+    ft2_limit_volume(c);
 }
 
 void volume_column_other(ChannelState& c, const ChannelTick& t) {
@@ -147,12 +276,15 @@ void volume_column_other(ChannelState& c, const ChannelTick& t) {
         c.flags |= flag_volume;
         break;
     case 0xB:
-        c.vib_depth = y;
+        // FastTracker 2 took the depth on the first tick only (a 4xy of
+        // the same cell may have changed it since).
+        if (!ft2_rules()) c.vib_depth = y;
         vibrato_compute(c);
         vibrato_advance(c);
         break;
     case 0xD:
-        pan_left(c, y);
+        // FastTracker 2's slide left by 0 takes the panning to the left end.
+        pan_left(c, ft2_rules() && y == 0 ? 255 : y);
         break;
     case 0xE:
         pan_right(c, y);
@@ -160,6 +292,7 @@ void volume_column_other(ChannelState& c, const ChannelTick& t) {
     case 0xF: tone_porta_step(c); break;
     default: break;
     }
+    ft2_limit_volume(c);
 }
 
 void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowState& row) {
@@ -189,6 +322,8 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
     case fx_tremolo:
         store(c.trem_speed, x);
         store(c.trem_depth, y);
+        // FastTracker 2 keeps the tremolo on the first tick, where it stands.
+        if (ft2_rules()) tremolo_compute(c);
         break;
     case fx_panning:
         c.panning = xx;
@@ -218,13 +353,14 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
         break;
     case fx_extended: extended_first(c, t, kept); break;
     case fx_speed:
+        if (xx == 0 && ft2_rules()) break;  // FastTracker 2 ignores F00
         if (xx < 32)
             song.speed = xx;
         else
             set_bpm(xx);
         break;
     case fx_global_volume: song.global_volume = xx > 64 ? 64 : xx; break;
-    case fx_global_slide: store(song.global_slide_memory, xx); break;
+    case fx_global_slide: store(ft2_rules() ? c.global_slide_memory : song.global_slide_memory, xx); break;
     case fx_envelope_position:
         if (t.instrument && (t.instrument->volume_type & envelope_on)) set_envelope_position(c, t.instrument, xx);
         break;
@@ -235,7 +371,9 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
         }
         break;
     case fx_retrig:
-        if (xx != 0) {
+        if (ft2_rules()) {
+            ft2_retrig_first(c, t);
+        } else if (xx != 0) {
             c.retrig_volume = x;
             c.retrig_interval = y;
         }
@@ -245,7 +383,8 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
             c.tremor_on = x;
             c.tremor_off = y;
         }
-        tremor_step(c);
+        // FastTracker 2 counts the tremor on the other ticks only.
+        if (!ft2_rules()) tremor_step(c);
         break;
     case fx_extra_fine:
         if (x == 1) c.period = slide_period(c.period, -store(c.xfine_up_memory, y));
@@ -253,6 +392,10 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
         break;
     default: break;  // 0 arpeggio, K key off (the channel steps release it), and the unused numbers
     }
+    // FastTracker 2: the volume column's vibrato moves the pitch on the first
+    // tick where it stands, with the waveform and depth the effect left.
+    if (ft2_rules() && (t.cell.volume >> 4) == 0xB) vibrato_compute(c);
+    ft2_limit_volume(c);
 }
 
 void effect_other(ChannelState& c, const ChannelTick& t) {
@@ -300,7 +443,7 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
     case fx_volume_slide: volume_slide(c); break;
     case fx_extended: extended_other(c, t); break;
     case fx_global_slide: {
-        uint8_t m = song.global_slide_memory;
+        uint8_t m = ft2_rules() ? c.global_slide_memory : song.global_slide_memory;
         if (m >> 4) {
             song.global_volume += m >> 4;
             if (song.global_volume > 64) song.global_volume = 64;
@@ -323,7 +466,9 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
         break;
     }
     case fx_retrig:
-        if (c.retrig_interval != 0 && song.tick % c.retrig_interval == 0) {
+        if (ft2_rules()) {
+            ft2_retrig_tick(c, t, true);
+        } else if (c.retrig_interval != 0 && song.tick % c.retrig_interval == 0) {
             c.flags |= flag_trigger;
             if (c.retrig_volume != 0) {
                 c.volume = retrig_volume(c.retrig_volume, c.volume);
@@ -332,8 +477,20 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
         }
         break;
     case fx_tremor: tremor_step(c); break;
+    case fx_key_off:
+        // FastTracker 2's Kxx releases the note on tick xx (K00 on the first
+        // tick, with the channel steps).
+        if (ft2_rules() && song.tick == xx) {
+            c.released = 1;
+            if (!t.instrument || !(t.instrument->volume_type & envelope_on)) {
+                c.vol_env_value = 0;
+                c.flags |= flag_volume;
+            }
+        }
+        break;
     default: break;
     }
+    ft2_limit_volume(c);
 }
 
 }  // namespace music

@@ -51,9 +51,14 @@ void volume_slide(ChannelState& c);
 void tone_porta_step(ChannelState& c);
 void vibrato_compute(ChannelState& c);
 void vibrato_advance(ChannelState& c);
-void tremolo_step(ChannelState& c);
+void tremolo_compute(ChannelState& c);  // the offset at the position, which stays
+void tremolo_step(ChannelState& c);     // compute, then advance
 void tremor_step(ChannelState& c);
 int32_t retrig_volume(int32_t retrig, int32_t volume);
+// FastTracker 2's rules, the last step of a channel's tick before its voice
+// update: a tremor's silence holds, past its row and whatever sets the
+// volume, until the tremor sounds again or an instrument byte comes.
+void ft2_hold_tremor(ChannelState& c);
 // Waveform value 0..256 at a position -32..31: 0 sine, 1 ramp, 2 and 3 square.
 int32_t wave_value(int32_t waveform, int32_t position);
 

@@ -85,8 +85,9 @@ void play_channel(ChannelState& c, const Cell& cell, RowState& row) {
     ChannelTick t{cell, sample, ins};
     // 4: what a note delay goes back to.
     Kept kept{c.volume, c.period, c.panning};
-    // 5-6: a tremolo that ends leaves its last offset in the volume.
-    if (cell.effect != fx_tremolo && c.last_effect == fx_tremolo) c.volume += c.volume_offset;
+    // 5-6: a tremolo that ends leaves its last offset in the volume
+    // (FastTracker 2 goes back to the volume without it).
+    if (cell.effect != fx_tremolo && c.last_effect == fx_tremolo && !ft2_rules()) c.volume += c.volume_offset;
     c.last_effect = cell.effect;
     c.volume_offset = 0;
     c.pitch_offset = 0;
@@ -103,7 +104,9 @@ void play_channel(ChannelState& c, const Cell& cell, RowState& row) {
     if (cell.instrument != 0) apply_instrument_defaults(c, sample);
     volume_column_first(c, t);
     // 10-12: key-off, envelopes, fade-out.
-    if (cell.note >= 97 || cell.effect == fx_key_off) c.released = 1;
+    // (FastTracker 2's Kxx with xx above 0 waits for tick xx: effect_other.)
+    bool key_off = cell.effect == fx_key_off && !(ft2_rules() && cell.parameter != 0);
+    if (cell.note >= 97 || key_off) c.released = 1;
     if (envelope_active(ins, Envelope::volume))
         step_envelope(c, ins, Envelope::volume);
     else if (c.released)
@@ -112,6 +115,7 @@ void play_channel(ChannelState& c, const Cell& cell, RowState& row) {
     if (c.released) fade(c, ins);
     // 13-14: the effect, then the voice.
     effect_first(c, t, kept, row);
+    if (ft2_rules()) ft2_hold_tremor(c);
     update_voice(c, sample, ins);
 }
 
@@ -130,24 +134,39 @@ void continue_channel(ChannelState& c, const Cell& cell) {
     }
     volume_column_other(c, t);
     if (cell.effect <= fx_tremor) effect_other(c, t);
+    if (ft2_rules()) ft2_hold_tremor(c);
     update_voice(c, sample, ins);
 }
 
+// FastTracker 2's rules: a global volume change reaches every channel on
+// the tick it happens, also the channels played before the one that made it.
+void refresh_volumes() {
+    for (int32_t k = 0; k < play_channels(); k++) refresh_voice_volume(channels[k]);
+}
+
 // After a row: the row that plays next (next_row / next_order).
+// FastTracker 2's rules: a pattern loop that goes back from a row with a
+// pattern delay lands one row after its loop row (a row chosen without a new
+// order can only be the loop's); a pattern played off its end after a
+// pattern loop hands its loop row on to the next pattern; any new pattern
+// clears it.
 void choose_next_row(int32_t rows) {
-    int32_t r = song.next_row >= 0 ? song.next_row : song.row + 1;
+    bool chosen = song.next_row >= 0;
+    if (chosen && ft2_rules() && song.next_order < 0 && song.delay_ticks > 0) song.next_row += 1;
+    int32_t r = chosen ? song.next_row : song.row + 1;
     if (r < rows) {
         song.next_row = r;
-        return;
+    } else {
+        song.next_row = ft2_rules() && !chosen ? song.loop_resume_row : 0;
+        int32_t orders = song_orders();
+        if (song.order + 1 < orders)
+            song.next_order = song.order + 1;
+        else if (song.restart < orders)
+            song.next_order = song.restart;
+        else
+            song.next_order = 0;
     }
-    song.next_row = 0;
-    int32_t orders = song_orders();
-    if (song.order + 1 < orders)
-        song.next_order = song.order + 1;
-    else if (song.restart < orders)
-        song.next_order = song.restart;
-    else
-        song.next_order = 0;
+    if (song.next_order >= 0) song.loop_resume_row = 0;
 }
 
 }  // namespace
@@ -174,6 +193,7 @@ void replayer_reset() {
     song.delay_ticks = 0;
     song.next_order = 0;
     song.next_row = 0;
+    song.loop_resume_row = 0;
     song.elapsed_ms = 0;
     song.global_slide_memory = 0;
     song.order = 0;
@@ -202,13 +222,17 @@ void play_row() {
     PatternView p = current_pattern();
     if (song.row < 0 || song.row >= p.rows) song.row = 0;
     RowState row{false};
+    int32_t global = song.global_volume;
     for (int32_t k = 0; k < play_channels(); k++) play_channel(channels[k], cell_at(p, k), row);
+    if (ft2_rules() && song.global_volume != global) refresh_volumes();
     choose_next_row(p.rows);
 }
 
 void continue_row() {
     PatternView p = current_pattern();
+    int32_t global = song.global_volume;
     for (int32_t k = 0; k < play_channels(); k++) continue_channel(channels[k], cell_at(p, k));
+    if (ft2_rules() && song.global_volume != global) refresh_volumes();
 }
 
 }  // namespace music

@@ -42,6 +42,10 @@ struct SongState {
     int32_t delay_ticks;    // extra ticks of the current row (pattern delay)
     int32_t next_order;     // -1: keep
     int32_t next_row;       // -1: none set
+    // FastTracker 2's rules: the row a pattern loop last went back to; the
+    // next pattern reached by playing off the end starts there (0 once a
+    // new pattern has begun).
+    int32_t loop_resume_row;
     int32_t elapsed_ms;
     int32_t channels;       // 0..32
     uint8_t global_slide_memory;
@@ -96,6 +100,13 @@ struct ChannelState {
     uint8_t vol_slide_memory;
     uint8_t pan_slide_memory;
     uint8_t retrig_volume, retrig_interval;
+    // FastTracker 2's rules only: the multi retrig's tick counter (it runs
+    // across rows), the tremor's silence, which holds past its row, and the
+    // memories FastTracker 2 keeps apart (EAx and EBx) or per channel (Hxy).
+    uint8_t retrig_count;
+    uint8_t tremor_mute;
+    uint8_t fine_vol_up_memory, fine_vol_down_memory;
+    uint8_t global_slide_memory;
     uint8_t porta_speed;
     int8_t vib_pos;
     uint8_t vib_speed, vib_depth;

@@ -130,9 +130,16 @@ void apply_instrument_defaults(ChannelState& c, const SampleRecord* sample) {
     c.autovib_sweep = c.autovib_pos = 0;
     c.released = c.vol_env_done = c.pan_env_done = 0;
     c.tremor_count = 0;
+    c.tremor_mute = 0;
     if ((c.wave_control >> 4) < 4) c.trem_pos = 0;
     if ((c.wave_control & 15) < 4) c.vib_pos = 0;
     c.flags |= flag_volume | flag_panning;
+}
+
+void refresh_voice_volume(ChannelState& c) {
+    Voice& v = *c.voice;
+    v.volume = final_volume(c);
+    set_gains(v);
 }
 
 void update_voice(ChannelState& c, SampleRecord* sample, const Instrument* instrument) {

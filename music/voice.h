@@ -15,5 +15,7 @@ void apply_instrument_defaults(ChannelState& channel, const SampleRecord* sample
 void step_envelope(ChannelState& channel, const Instrument* instrument, Envelope which);
 void set_envelope_position(ChannelState& channel, const Instrument* instrument, int32_t position);
 void update_voice(ChannelState& channel, SampleRecord* sample, const Instrument* instrument);
+// The voice's final volume and gains again from the channel as it stands.
+void refresh_voice_volume(ChannelState& channel);
 
 }  // namespace music

@@ -66,7 +66,6 @@ int32_t dd_restore_display_mode(DirectDraw* dd);
 uint32_t dd_release(DirectDraw* dd);
 
 int32_t clipper_set_hwnd(Clipper* clipper, uint32_t flags, Window* window);
-uint32_t clipper_release(Clipper* clipper);
 
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out);
 int32_t surface_set_clipper(Surface* surface, Clipper* clipper);

@@ -119,6 +119,12 @@ int play_loop(const PlayArgs& args, const PlayIo& io) {
             end = play_signal;
             break;
         }
+        if (io.stop_asked()) {
+            if (!s.paused) music::player_pause();
+            io.stop();
+            if (!s.paused) music::player_resume();
+            last = io.now_ms();  // the time suspended is not playing time
+        }
         if (io.read_keys) {
             char keys[64];
             const int n = io.read_keys(keys, sizeof keys, poll_ms);

@@ -1,7 +1,7 @@
 // play.h: xmplay's play loop on the player's interface (music/player.h),
 // apart from the terminal so it can run against the scripted wave device.
 //
-//   cli::PlayIo io = {read_keys, now_ms, sleep_ms, show, stop_signal};
+//   cli::PlayIo io = {read_keys, now_ms, sleep_ms, show, stop_signal, stop_asked, stop};
 //   if (!cli::play_start(args)) { no device; exit 1; }
 //   int code = cli::play_loop(args, io);
 //
@@ -11,7 +11,8 @@
 // one: an Escape that ends a read waits for the next, and quits when that
 // read is empty (nothing followed within the poll time) or does not go on
 // with a sequence. With --seconds the loop ends after that much playing time
-// (paused time does not count).
+// (paused time does not count). Ctrl-Z pauses the sound while the process is
+// suspended; it plays on (unless paused by Space) when continued.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,6 +29,8 @@ struct PlayIo {
     void (*sleep_ms)(int32_t ms);    // used when there is no keyboard
     void (*show)(const std::string& line);  // the status line, shown in place
     int (*stop_signal)();            // 0, or the signal that ends the loop
+    bool (*stop_asked)();            // true once for each request to suspend (Ctrl-Z)
+    void (*stop)();                  // suspends the process until it is continued
 };
 
 enum PlayEnd { play_quit, play_time_up, play_signal };

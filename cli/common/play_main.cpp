@@ -63,7 +63,8 @@ int play_main(int argc, const char* const* argv) {
     }
     if (!status_on_terminal) std::printf("xmplay: playing \"%s\" from '%s'\n", module.title.c_str(), args.input.c_str());
     std::fflush(stdout);
-    const PlayIo io = {keys ? term_read_keys : nullptr, steady_ms, term_sleep_ms, show_line, term_signal};
+    const PlayIo io = {keys ? term_read_keys : nullptr, steady_ms, term_sleep_ms, show_line, term_signal,
+                       term_stop_asked, term_stop};
     const int code = play_loop(args, io);
     term_raw_leave();
     if (status_on_terminal) std::fputs("\n", stdout);

@@ -12,9 +12,10 @@
 // and SIGTERM).
 //
 // The raw mode keeps ISIG, so Ctrl-C and Ctrl-Z still reach the process:
-// Ctrl-C only sets the flag that term_signal returns; Ctrl-Z puts the
-// terminal back before the process stops and raw mode again when it
-// continues. A crash signal (SEGV, BUS, FPE, ILL, ABRT) restores the terminal
+// Ctrl-C only sets the flag that term_signal returns, Ctrl-Z (SIGTSTP) the
+// one that term_stop_asked takes; the play loop then pauses the sound and
+// calls term_stop, which puts the terminal back, stops the process and, once
+// it is continued in the foreground (fg), takes raw mode again. A crash signal (SEGV, BUS, FPE, ILL, ABRT) restores the terminal
 // and then takes its default course.
 #pragma once
 #include <cstdint>
@@ -24,6 +25,10 @@ namespace cli {
 void term_signals_install();
 // 0, or the number of the first ending signal received.
 int term_signal();
+// True once for each Ctrl-Z (SIGTSTP) since the last call; never on Windows.
+bool term_stop_asked();
+// Stops the process as Ctrl-Z does, the terminal put back, until SIGCONT.
+void term_stop();
 // Non-canonical, no echo; true when stdin is a terminal whose foreground
 // job we are, and it worked.
 bool term_raw_enter();

@@ -6,23 +6,29 @@
 //
 //   Placement p = place_frame(out_w, out_h, 800, 600, integer_only);
 //   draw the frame into (p.x, p.y, p.w, p.h), black bars around it; a back
-//   end that can, scales by p.factor with nearest-neighbour into a
-//   p.factor * 800 x p.factor * 600 stage first and filters only the rest
-//   (when p.w == p.factor * 800 the second pass is a plain copy).
+//   end that can, enlarges by p.factor with nearest-neighbour into a
+//   p.factor * 800 x p.factor * 600 stage first and then reduces that stage
+//   linearly into the rectangle (when p.w == p.factor * 800 the second pass
+//   is a plain copy). A back end without stages uses area_scale.h, which
+//   gives the same picture in one pass.
 //   frame_point(p, 800, 600, ...) maps a pointer position back.
 //
-// The frame keeps its aspect and is centred. So every frame pixel can stay a
-// sharp block of factor x factor pixels, and only the remaining fraction (at
-// most one output pixel of blur per edge of a block) is filtered.
+// The frame keeps its aspect and is centred. The stage factor is the next
+// whole factor at or above the scale, so the linear pass only ever reduces:
+// each output pixel then mixes at most two neighbouring frame pixels, and an
+// edge between two frame pixels is at most one blended output pixel wide at
+// any scale (1.28, 1.8, 2.4, ...). Enlarging the fraction linearly instead
+// would smear every edge over up to two output pixels.
 // integer_only keeps the blocks exact and leaves wider bars instead. An
-// output smaller than the frame is fitted downwards.
+// output smaller than the frame is fitted downwards (factor 1: one
+// reduction, no row or column dropped).
 #pragma once
 #include <cstdint>
 
 namespace platform::common {
 
 struct Placement {
-    int factor;      // whole-number factor of the nearest-neighbour pass, at least 1
+    int factor;      // whole-number factor of the nearest-neighbour stage, at least 1
     int x, y, w, h;  // the frame's rectangle on the output, in output pixels
 };
 
@@ -41,6 +47,12 @@ inline Placement place_frame(int out_w, int out_h, int frame_w, int frame_h, boo
     } else {
         p.h = out_h;
         p.w = int((int64_t(out_h) * frame_w + frame_h / 2) / frame_h);
+    }
+    if (!integer_only) {  // the smallest stage that holds the rectangle
+        p.factor = (p.w + frame_w - 1) / frame_w;
+        int fh = (p.h + frame_h - 1) / frame_h;
+        if (fh > p.factor) p.factor = fh;
+        if (p.factor < 1) p.factor = 1;
     }
     p.x = (out_w - p.w) / 2;
     p.y = (out_h - p.h) / 2;

@@ -84,7 +84,6 @@ enum class Call {
     ReleaseDirectDraw,
     CreateClipper,  // a: flags
     ClipperSetHwnd,
-    ReleaseClipper,
     SetClipper,
 };
 // False makes the call fail.

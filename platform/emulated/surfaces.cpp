@@ -78,11 +78,6 @@ int32_t clipper_set_hwnd(Clipper* clipper, uint32_t, Window* window) {
     return 0;
 }
 
-uint32_t clipper_release(Clipper*) {
-    call_hook(Call::ReleaseClipper);
-    return 0;
-}
-
 int32_t surface_set_clipper(Surface*, Clipper*) { return call_hook(Call::SetClipper) ? 0 : DDERR_GENERIC; }
 
 }  // namespace platform

@@ -31,7 +31,7 @@ bool call_hook(Call call, int64_t a, int64_t b, int64_t c, int64_t d) {
         {"GetProcAddress", Fails::GetProcAddress}, {"DirectDrawCreate", Fails::DirectDrawCreate},
         {"RestoreDisplayMode", Fails::Count},      {"ReleaseDirectDraw", Fails::Count},
         {"CreateClipper", Fails::CreateClipper},   {"ClipperSetHwnd", Fails::ClipperSetHwnd},
-        {"ReleaseClipper", Fails::Count},          {"SetClipper", Fails::SetClipper},
+        {"SetClipper", Fails::SetClipper},
     };
     const auto& entry = calls[int(call)];
     record(entry.name, a, b, c, d);

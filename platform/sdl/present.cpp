@@ -1,9 +1,9 @@
 // present.cpp: how the SDL back end puts a surface's texture on the window.
 //
-// - Scaling keeps every frame pixel a sharp block (common/placement.h):
-//   nearest-neighbour to the largest whole factor that fits, then one linear
-//   pass for the remaining fraction into the final rectangle, black bars
-//   around it. With QUILLON_INTEGER_SCALE=1 the fraction is left out: exact
+// - Scaling by area (common/placement.h): nearest-neighbour to the next
+//   whole factor at or above the scale, then one linear reduction into the
+//   final rectangle, black bars around it; an edge between two frame pixels
+//   is then at most one blended pixel wide at any scale. With QUILLON_INTEGER_SCALE=1 the fraction is left out: exact
 //   blocks, wider bars. The same rule serves a window on a high-density
 //   screen, whose 800 x 600 coordinates cover 1600 x 1200 pixels or more.
 // - The present waits for the retrace only where that gives 60 frames a
@@ -39,7 +39,7 @@ struct PresentState {
     SDL_Renderer* renderer;
     bool retrace_60;  // the display refreshes at 60 Hz: waiting for its retrace is the beat
     bool vsync_on;    // the renderer's present waits for the retrace now
-    SDL_Texture* target;  // the whole-factor stage, when a fraction remains
+    SDL_Texture* target;  // the whole-factor stage, when a reduction follows
     int target_w, target_h;
     int frame_w, frame_h;  // of the surfaces' textures
 };
@@ -115,7 +115,7 @@ void present_texture(SDL_Texture* frame, int frame_w, int frame_h, bool wait) {
     if (p.w == whole_w && p.h == whole_h) {  // whole blocks only
         SDL_SetTextureScaleMode(frame, SDL_ScaleModeNearest);
         SDL_RenderCopy(s.renderer, frame, nullptr, &dest);
-    } else if (p.factor == 1) {  // only a fraction: one linear pass
+    } else if (p.factor == 1) {  // smaller than the frame: one linear reduction
         SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
         SDL_RenderCopy(s.renderer, frame, nullptr, &dest);
     } else if (SDL_Texture* t = stage(whole_w, whole_h)) {

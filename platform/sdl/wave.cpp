@@ -26,6 +26,7 @@
 // simply stops, the player renders nothing more, and the next start tries to
 // open a device again.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -70,6 +71,19 @@ void SDLCALL feed(void* user, Uint8* out, int len) {
     common::play_cursor_advance(d->cursor, pos + uint32_t(len));
 }
 
+// ALSA's library prints its errors to stderr itself, eight lines on a machine
+// without a sound card, for a missing device that the caller already handles
+// (the viewer plays silently, xmplay says so in one line). Its handler is set
+// to one that says nothing before SDL loads the library (the same copy).
+void alsa_quiet(const char*, int, const char*, int, const char*, ...) {}
+
+void quiet_alsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept loaded, as SDL keeps it
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsa_quiet);
+}
+
 void close_at_exit() {
     if (device.id) SDL_CloseAudioDevice(device.id);
     device.id = 0;
@@ -80,6 +94,7 @@ void close_at_exit() {
 bool open_sdl_device(uint32_t rate) {
     static bool started = false;
     if (!started) {
+        quiet_alsa();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         std::atexit(close_at_exit);
         started = true;

@@ -11,13 +11,17 @@
 // chain becomes a lone primary plus a frame-sized offscreen surface standing
 // in for the back buffer, and each flip stretches that frame onto the screen,
 // placed as every back end places it (platform/common/placement.h): centred,
-// its aspect ratio kept, black bars around it. Mouse
-// positions are mapped back to frame pixels (window.cpp).
+// its aspect ratio kept, black bars around it, scaled by area in software
+// (platform/common/area_scale.h) when the desktop has 32 bits a pixel, else
+// by DirectDraw's own stretch. Mouse positions are mapped back to frame
+// pixels (window.cpp).
 #ifdef _WIN32
 #include "platform/win32/win32_state.h"
 #include <ddraw.h>
 
 #include <cstddef>
+
+#include "platform/common/area_scale.h"
 
 
 namespace platform {
@@ -50,8 +54,30 @@ struct Scaled {
     HWND window;
     IDirectDrawSurface* primary;
     IDirectDrawSurface* frame;  // stands in for the back buffer
+    common::AreaScaler scaler;
 };
 Scaled scaled;
+
+// The frame scaled by area straight into the primary's pixels; false when
+// either surface cannot be locked or is not 32 bits a pixel.
+bool scale_by_area(const RECT& dest) {
+    DDSURFACEDESC from{}, to{};
+    from.dwSize = to.dwSize = sizeof from;
+    if (FAILED(scaled.frame->Lock(nullptr, &from, DDLOCK_WAIT, nullptr))) return false;
+    bool done = false;
+    RECT r = dest;
+    if (from.ddpfPixelFormat.dwRGBBitCount == 32 && SUCCEEDED(scaled.primary->Lock(&r, &to, DDLOCK_WAIT, nullptr))) {
+        if (to.ddpfPixelFormat.dwRGBBitCount == 32) {
+            common::area_scale(scaled.scaler, static_cast<const uint8_t*>(from.lpSurface), int(from.dwWidth),
+                               int(from.dwHeight), int32_t(from.lPitch), static_cast<uint8_t*>(to.lpSurface),
+                               int(dest.right - dest.left), int(dest.bottom - dest.top), int32_t(to.lPitch));
+            done = true;
+        }
+        scaled.primary->Unlock(to.lpSurface);
+    }
+    scaled.frame->Unlock(from.lpSurface);
+    return done;
+}
 
 DDSURFACEDESC native(const SurfaceDesc* desc) {
     DDSURFACEDESC d{};
@@ -100,6 +126,7 @@ void present_scaled() {
         if (r.right > r.left && r.bottom > r.top)
             scaled.primary->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
     }
+    if (scale_by_area(f)) return;
     RECT dest = f;
     scaled.primary->Blt(&dest, scaled.frame, nullptr, DDBLT_WAIT, nullptr);
 }
@@ -159,8 +186,6 @@ uint32_t dd_release(DirectDraw* dd) {
 int32_t clipper_set_hwnd(Clipper* clipper, uint32_t flags, Window* window) {
     return reinterpret_cast<IDirectDrawClipper*>(clipper)->SetHWnd(flags, reinterpret_cast<HWND>(window));
 }
-
-uint32_t clipper_release(Clipper* clipper) { return reinterpret_cast<IDirectDrawClipper*>(clipper)->Release(); }
 
 int32_t surface_get_attached(Surface* surface, uint32_t caps, Surface** out) {
     if (scaled.primary && surf_of(surface) == scaled.primary && (caps & DDSCAPS_BACKBUFFER)) {

@@ -1,7 +1,8 @@
 // xmplay's play loop on the scripted wave device: keys pause, resume and
 // change the volume, q and a lone Escape quit and other escape sequences do
-// not; --seconds counts playing time only; a signal ends it with 128 + its
-// number; no device means no start; every end leaves the player stopped.
+// not; --seconds counts playing time only; Ctrl-Z pauses the sound while
+// suspended; a signal ends it with 128 + its number; no device means no
+// start; every end leaves the player stopped.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -51,9 +52,22 @@ int64_t now_ms() { return clock_ms; }
 void sleep_ms(int32_t) { waited(); }
 void show(const std::string& line) { last_line = line; }
 int stop_signal() { return signal_after >= 0 && waits >= signal_after ? 15 : 0; }
+// Ctrl-Z: asked once after that many waits; the suspension takes a minute of
+// the clock and notes whether the sound was paused through it.
+int suspend_after = -1;
+std::vector<bool> paused_while_suspended;
+bool stop_asked() {
+    if (suspend_after < 0 || waits < suspend_after) return false;
+    suspend_after = -1;
+    return true;
+}
+void stop() {
+    paused_while_suspended.push_back(platform::script::wave_paused());
+    clock_ms += 60000;
+}
 
-const cli::PlayIo keyboard = {read_keys, now_ms, sleep_ms, show, stop_signal};
-const cli::PlayIo no_keyboard = {nullptr, now_ms, sleep_ms, show, stop_signal};
+const cli::PlayIo keyboard = {read_keys, now_ms, sleep_ms, show, stop_signal, stop_asked, stop};
+const cli::PlayIo no_keyboard = {nullptr, now_ms, sleep_ms, show, stop_signal, stop_asked, stop};
 
 cli::PlayArgs song_args(const char* dir_name) {
     cli::PlayArgs a;
@@ -68,6 +82,8 @@ void fresh() {
     clock_ms = 0;
     waits = 0;
     signal_after = -1;
+    suspend_after = -1;
+    paused_while_suspended.clear();
     seen.clear();
     last_line.clear();
 }
@@ -162,6 +178,27 @@ TEST(Play, SecondsCountPlayingTimeOnly) {
     EXPECT_EQ(cli::play_loop(a, keyboard), 0);
     EXPECT_EQ(clock_ms, 1500);
     expect_stopped();
+}
+
+TEST(Play, SuspendPausesTheSoundAndTheClock) {
+    // Ctrl-Z after two waits, playing or paused by Space: the sound is paused
+    // while suspended, back as it was after, and the minute suspended does
+    // not count against --seconds 1.
+    for (const bool space_first : {false, true}) {
+        SCOPED_TRACE(space_first ? "paused by Space" : "playing");
+        fresh();
+        cli::PlayArgs a = song_args("play_suspend");
+        a.seconds_ms = 1000;
+        ASSERT_EQ(cli::play_start(a), 1);
+        if (space_first) bursts = {" ", "", "", " "};  // Space again after the suspension
+        suspend_after = 2;
+        EXPECT_EQ(cli::play_loop(a, keyboard), 0);
+        EXPECT_EQ(paused_while_suspended, std::vector<bool>{true});
+        ASSERT_GE(seen.size(), 3u);
+        EXPECT_EQ(seen[2].paused, space_first);
+        EXPECT_GE(clock_ms, 60000 + 1000);
+        expect_stopped();
+    }
 }
 
 TEST(Play, SignalEndsWithItsCode) {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real programs' exit paths: one-line errors and exit codes for bad
 # input, xmplay without an audio device, with the dummy device for a timed
-# play, and ended by SIGTERM; xmrender on the built-in module twice, byte
+# play, ended by SIGTERM, and stopped by SIGTSTP and continued by SIGCONT; xmrender on the built-in module twice, byte
 # for byte the same, and in large writes (where strace is installed).
 #   programs.sh XMRENDER XMPLAY MODULE.xm
 set -u
@@ -44,6 +44,32 @@ if SDL_AUDIODRIVER=dummy "$play" "$module" --seconds 0.3 < /dev/null > "$dir/out
     wait $pid
     code=$?
     [ $code = 143 ] || { echo "FAIL: xmplay ended by SIGTERM gave $code"; fail=1; }
+
+    # Ctrl-Z: SIGTSTP stops xmplay (no CPU while stopped), SIGCONT lets it
+    # play on, and it still ends on SIGTERM. Job control gives it a process
+    # group of its own that is not orphaned, so a stop signal is not dropped.
+    if [ -r /proc/self/stat ]; then
+        state() { sed 's/.*) \(.\).*/\1/' "/proc/$1/stat"; }
+        cpu() { sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+        set -m
+        SDL_AUDIODRIVER=dummy "$play" "$module" < /dev/null > /dev/null 2>&1 &
+        pid=$!
+        set +m
+        sleep 0.5
+        kill -TSTP $pid
+        sleep 0.3
+        stopped=$(state $pid) ticks=$(cpu $pid)
+        sleep 0.5
+        [ "$stopped" = T ] || { echo "FAIL: xmplay after SIGTSTP is in state $stopped, not stopped"; fail=1; }
+        [ "$(cpu $pid)" = "$ticks" ] || { echo "FAIL: xmplay used the processor while stopped"; fail=1; }
+        kill -CONT $pid
+        sleep 0.3
+        [ "$(state $pid)" != T ] || { echo "FAIL: xmplay did not continue on SIGCONT"; fail=1; }
+        kill -TERM $pid
+        wait $pid
+        code=$?
+        [ $code = 143 ] || { echo "FAIL: xmplay continued and ended by SIGTERM gave $code"; fail=1; }
+    fi
 else
     echo "note: no dummy audio driver here; the timed play and SIGTERM checks are skipped"
 fi

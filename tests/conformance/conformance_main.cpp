@@ -63,7 +63,7 @@ bool write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 struct Programs {
-    std::string xmrender, openmpt, xmp;
+    std::string xmrender{}, openmpt{}, xmp{};
 };
 
 // Both renders of one module; false with *error set.

@@ -32,7 +32,7 @@ TEST(ContentText, PagesHaveTheIssueProfile) {
         for (int r = 0; r < rows[p]; r++) {
             const std::string line = text(content::page_lines[p][r]);
             blanks += line.empty();
-            EXPECT_LE(line.size(), 81u) << "row " << r;
+            EXPECT_LE(line.size(), 80u) << "row " << r;
             EXPECT_NE(line, "<END>") << "row " << r << " would end the page early";
             EXPECT_EQ(line.find('\0'), std::string::npos) << "row " << r;
             for (unsigned char c : line) EXPECT_GE(c, 32) << "row " << r << " has a control code";

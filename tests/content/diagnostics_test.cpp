@@ -2,6 +2,7 @@
 // with the file, line and column of the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -35,18 +36,18 @@ struct Breakage {
 };
 
 TEST(IssueBuild, ReportsEachFaultWithItsPlace) {
-    const std::string over(82, 'x');
+    const std::string over(81, 'x');
     const Breakage cases[] = {
         {"character without a code page 437 byte", [](IssueFixture& f) { f.write("pages/03-c.txt", "  ok\n  Mørk\n"); },
          "pages/03-c.txt:2:4: error: character 'ø' (U+00F8) has no code page 437 byte"},
         {"tab", [](IssueFixture& f) { f.write("pages/03-c.txt", "\tx\n"); }, "pages/03-c.txt:1:1: error: a tab"},
-        {"line of 82", [&](IssueFixture& f) { f.write("pages/03-c.txt", over + "\n"); },
-         "pages/03-c.txt:1:82: error: line is 82 characters long"},
+        {"line of 81, one past the pane", [&](IssueFixture& f) { f.write("pages/03-c.txt", over + "\n"); },
+         "pages/03-c.txt:1:81: error: line is 81 characters long, 1 over the pane's 80 columns"},
         {"line made too long by an insertion",
          [](IssueFixture& f) { f.write("pages/03-c.txt", "@@chart_month@@" + std::string(75, 'x') + "\n"); },
-         "pages/03-c.txt:1:88: error: line is 84 characters long with its insertions"},
-        {"generated block too wide", [](IssueFixture& f) { f.write("pages/03-c.txt", "\n          @@month_chart@@\n"); },
-         "pages/03-c.txt:2:11: error: row 1 of the generated @@month_chart@@ is 89 characters long"},
+         "pages/03-c.txt:1:87: error: line is 84 characters long with its insertions"},
+        {"generated block too wide", [](IssueFixture& f) { f.write("pages/03-c.txt", "\n   @@month_chart@@\n"); },
+         "pages/03-c.txt:2:4: error: row 1 of the generated @@month_chart@@ is 81 characters long"},
         {"missing page", [](IssueFixture& f) { f.remove("pages/04-d.txt"); }, "pages: error: page 4 is missing"},
         {"extra page", [](IssueFixture& f) { f.write("pages/11-k.txt", "x\n"); }, "pages/11-k.txt: error: an extra page"},
         {"second file for a page", [](IssueFixture& f) { f.write("pages/2-again.txt", "x\n"); },
@@ -141,6 +142,29 @@ TEST(IssueBuild, ReportsEachFaultWithItsPlace) {
         const issue::Diagnostics d = f.build();
         EXPECT_FALSE(d.ok());
         EXPECT_TRUE(f.reported(d, c.report)) << "wanted " << c.report << "\ngot:\n" << f.all(d);
+    }
+}
+
+// The pane shows 80 characters: rows that reach its last column build (the
+// faults above show the 81st refused).
+TEST(IssueBuild, RowsMayFillThePaneToItsLastColumn) {
+    const struct {
+        const char* what;
+        std::string page;
+    } cases[] = {
+        {"plain line", "  " + std::string(78, 'x') + "\n"},
+        {"line with an insertion", "@@chart_month@@" + std::string(71, 'x') + "\n"},
+        {"generated table", "  @@month_chart@@\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IssueFixture f;
+        f.write("pages/03-c.txt", c.page);
+        const issue::Diagnostics d = f.build();
+        ASSERT_TRUE(d.ok()) << f.all(d);
+        size_t widest = 0;
+        for (const issue::Bytes& row : f.built.page_bytes[2]) widest = std::max(widest, row.size());
+        EXPECT_EQ(widest, 80u);
     }
 }
 

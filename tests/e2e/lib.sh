@@ -1,5 +1,5 @@
 # lib.sh: shell helpers for driving the real quillon binary under Xvfb, sourced
-# by the end-to-end scripts and scripts/measure-viewer.
+# by the end-to-end scripts.
 #   start_xvfb WxHxDEPTH      starts a server on a free display, exports DISPLAY
 #   start_viewer BIN          starts the viewer in the background ($app)
 #   answer_question yes|no    waits for the question box and answers it

@@ -7,7 +7,7 @@
 
 using namespace platform::common;
 
-TEST(FramePlacement, WholeFactorThenFraction) {
+TEST(FramePlacement, NextWholeStageThenReduction) {
     const struct {
         int out_w, out_h;
         bool integer_only;
@@ -15,15 +15,17 @@ TEST(FramePlacement, WholeFactorThenFraction) {
     } cases[] = {
         {800, 600, false, {1, 0, 0, 800, 600}},
         {1600, 1200, false, {2, 0, 0, 1600, 1200}},
-        {1024, 768, false, {1, 0, 0, 1024, 768}},
-        {1920, 1080, false, {1, 240, 0, 1440, 1080}},
+        {1024, 768, false, {2, 0, 0, 1024, 768}},
+        {1920, 1080, false, {2, 240, 0, 1440, 1080}},
+        {1366, 768, false, {2, 171, 0, 1024, 768}},
         {1920, 1080, true, {1, 560, 240, 800, 600}},
-        {2560, 1440, false, {2, 320, 0, 1920, 1440}},
+        {2560, 1440, false, {3, 320, 0, 1920, 1440}},
         {2560, 1440, true, {2, 480, 120, 1600, 1200}},
-        {3840, 2160, false, {3, 480, 0, 2880, 2160}},
+        {3840, 2160, false, {4, 480, 0, 2880, 2160}},
         {3840, 2160, true, {3, 720, 180, 2400, 1800}},
-        {1280, 1024, false, {1, 0, 32, 1280, 960}},
+        {1280, 1024, false, {2, 0, 32, 1280, 960}},
         {640, 480, true, {1, 0, 0, 640, 480}},  // smaller than the frame: fitted down
+        {390, 844, false, {1, 0, 275, 390, 293}},  // a phone held upright
     };
     for (const auto& c : cases) {
         Placement p = place_frame(c.out_w, c.out_h, 800, 600, c.integer_only);

@@ -1,7 +1,8 @@
 // generate.h: the text the build makes from the release log: the values that
 // editorial lines quote and the blocks (tables, block letters) that fill
 // whole rows. Pages and the ticker ask for them with "@@name argument@@"
-// (see pages.h); both kinds are looked up in one table each.
+// (see pages.h); both kinds are looked up in one table each, the blocks in
+// generate_blocks.cpp, the values in generate_values.cpp.
 //
 //   issue::Issue is;                     // log, its counts and the block font
 //   std::vector<std::u32string> rows;

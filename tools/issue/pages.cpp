@@ -84,7 +84,7 @@ bool wrap_prose(Page& page, const std::u32string& text, int line, const std::vec
         while (end < text.size()) {
             size_t word_end = text.find(U' ', end);
             if (word_end == std::u32string::npos) word_end = text.size();
-            if (static_cast<int>(margin + word_end - begin) > page_pane_width) break;
+            if (static_cast<int>(margin + word_end - begin) > page_row_max) break;
             fit = word_end;
             end = word_end;
             while (end < text.size() && text[end] == U' ') end++;
@@ -133,8 +133,8 @@ bool page_expand(const Issue& is, const SourceFile& file, Page& page, Diagnostic
                         diag_error(d, path, l.number, static_cast<int>(lead) + 1,
                                    "row " + std::to_string(i + 1) + " of the generated @@" + utf8_encode(ins[0].name) +
                                        "@@ is " + std::to_string(rows[i].size()) + " characters long, " +
-                                       std::to_string(rows[i].size() - page_row_max) + " over the " +
-                                       std::to_string(page_row_max) + " a line may have");
+                                       std::to_string(rows[i].size() - page_row_max) + " over the pane's " +
+                                       std::to_string(page_row_max) + " columns");
                         break;
                     }
                 }
@@ -157,8 +157,8 @@ bool page_expand(const Issue& is, const SourceFile& file, Page& page, Diagnostic
             diag_error(d, path, l.number, columns[page_row_max],
                        "line is " + std::to_string(text.size()) + " characters long" +
                            (ins.empty() ? "" : " with its insertions") + ", " +
-                           std::to_string(text.size() - page_row_max) + " over the " + std::to_string(page_row_max) +
-                           " a line may have");
+                           std::to_string(text.size() - page_row_max) + " over the pane's " +
+                           std::to_string(page_row_max) + " columns");
         }
         if (text == U"<END>")
             diag_error(d, path, l.number, 1,

@@ -80,6 +80,206 @@ bool starts_with_word(const std::u32string& line, const char* word, std::u32stri
     return true;
 }
 
+// The log being read: the file's path, what it has given so far and where.
+struct Reader {
+    const std::string& path;
+    ReleaseLog& out;
+    Diagnostics& d;
+    int issue_line = 0, chart_line = 0, released_line = 0;
+    // Releases read, their groups still to be found (groups may be declared
+    // after their releases).
+    struct Pending {
+        Release release;
+        Field group;
+    };
+    std::vector<Pending> pending;
+};
+
+std::string twice(const char* what, int line) {
+    return std::string(what) + " is given twice (also on line " + std::to_string(line) + ")";
+}
+
+// issue N
+void read_issue(Reader& r, int ln, const std::u32string& rest, int rest_col) {
+    if (r.issue_line) diag_error(r.d, r.path, ln, 1, twice("the issue number", r.issue_line));
+    else if (!parse_int(rest, r.out.issue) || r.out.issue < 1)
+        diag_error(r.d, r.path, ln, rest_col, "the issue number is a whole number from 1 on");
+    r.issue_line = ln;
+}
+
+// chart YYYY-MM
+void read_chart(Reader& r, int ln, const std::u32string& rest, int rest_col) {
+    Date m;
+    if (r.chart_line) diag_error(r.d, r.path, ln, 1, twice("the chart month", r.chart_line));
+    else if (!parse_date(rest, false, m))
+        diag_error(r.d, r.path, ln, rest_col, "the chart month is written YYYY-MM");
+    else
+        r.out.chart_year = m.year, r.out.chart_month = m.month;
+    r.chart_line = ln;
+}
+
+// released YYYY-MM-DD
+void read_released(Reader& r, int ln, const std::u32string& rest, int rest_col) {
+    if (r.released_line) diag_error(r.d, r.path, ln, 1, twice("the release date", r.released_line));
+    else if (!parse_date(rest, true, r.out.released))
+        diag_error(r.d, r.path, ln, rest_col, "the release date is a real date written YYYY-MM-DD");
+    r.released_line = ln;
+}
+
+// group NAME
+void read_group(Reader& r, int ln, const std::u32string& rest, int rest_col) {
+    if (rest.size() > static_cast<size_t>(log_group_name_max)) {
+        diag_error(r.d, r.path, ln, rest_col + log_group_name_max,
+                   "group name " + quoted(rest) + " is longer than the " + std::to_string(log_group_name_max) +
+                       " characters the tables have room for");
+    } else if (rest.find_first_of(U"|{}") != std::u32string::npos || rest.find(U"@@") != std::u32string::npos) {
+        diag_error(r.d, r.path, ln, rest_col, "a group name cannot contain '|', '{', '}' or \"@@\"");
+    } else if (int other = log_find_group(r.out, rest); other >= 0) {
+        diag_error(r.d, r.path, ln, rest_col,
+                   "group " + quoted(rest) + " is declared twice (also on line " +
+                       std::to_string(r.out.groups[other].line) + ")");
+    } else {
+        r.out.groups.push_back(Group{rest, ln});
+    }
+}
+
+// staff NAME | ROLE
+void read_staff(Reader& r, int ln, const std::u32string& rest, int rest_col) {
+    const std::vector<Field> f = split_bars(rest);
+    if (f.size() != 2 || f[0].text.empty() || f[1].text.empty()) {
+        diag_error(r.d, r.path, ln, rest_col, "a staff line is: staff NAME | ROLE");
+    } else if (f[0].text.size() > static_cast<size_t>(log_staff_name_max) ||
+               f[1].text.size() > static_cast<size_t>(log_staff_role_max)) {
+        diag_error(r.d, r.path, ln, rest_col,
+                   "a staff name has room for " + std::to_string(log_staff_name_max) + " characters and a role for " +
+                       std::to_string(log_staff_role_max));
+    } else if (f[0].text.find_first_of(U"{}@") != std::u32string::npos) {
+        diag_error(r.d, r.path, ln, rest_col, "a staff name cannot contain '{', '}' or '@'");
+    } else {
+        r.out.staff.push_back(Staff{f[0].text, f[1].text, ln});
+    }
+}
+
+// date | kind | group | title [| points]; kept for settle_releases when
+// every field is good.
+void read_release(Reader& r, int ln, const std::u32string& line) {
+    Diagnostics& d = r.d;
+    const std::string& path = r.path;
+    const std::vector<Field> f = split_bars(line);
+    if (f.size() < 4 || f.size() > 5) {
+        diag_error(d, path, ln, 1,
+                   "a release line is: date | kind | group | title [| points], found " + std::to_string(f.size()) +
+                       " fields");
+        return;
+    }
+    Reader::Pending p;
+    p.release.line = ln;
+    bool good = true;
+    if (!parse_date(f[0].text, true, p.release.date)) {
+        diag_error(d, path, ln, f[0].column, "the date is a real date written YYYY-MM-DD");
+        good = false;
+    }
+    p.release.kind = -1;
+    for (int k = 0; k < kind_count; k++)
+        if (utf8_encode(f[1].text) == kind_names[k]) p.release.kind = k;
+    if (p.release.kind < 0) {
+        diag_error(d, path, ln, f[1].column,
+                   "unknown kind " + quoted(f[1].text) + "; the kinds are demo, intro, music, graphics, diskmag and tool");
+        good = false;
+    }
+    p.group = f[2];
+    p.release.title = f[3].text;
+    if (p.release.title.empty()) {
+        diag_error(d, path, ln, f[3].column, "the release has no title");
+        good = false;
+    } else if (p.release.title.size() > static_cast<size_t>(log_title_max)) {
+        diag_error(d, path, ln, f[3].column + log_title_max,
+                   "title " + quoted(p.release.title) + " is longer than the " + std::to_string(log_title_max) +
+                       " characters the tables have room for");
+        good = false;
+    } else if (p.release.title.find(U"@@") != std::u32string::npos ||
+               p.release.title.find_first_of(U"{}") != std::u32string::npos) {
+        diag_error(d, path, ln, f[3].column, "a title cannot contain '{', '}' or \"@@\"");
+        good = false;
+    }
+    if (f.size() == 5 && !f[4].text.empty() && !parse_int(f[4].text, p.release.points)) {
+        diag_error(d, path, ln, f[4].column, "points are a whole number (or leave the field out)");
+        good = false;
+    }
+    if (good) r.pending.push_back(p);
+}
+
+// One line of the file: a comment, a blank line or one of the kinds above.
+void read_line(Reader& r, const SourceLine& sl) {
+    const std::u32string& line = sl.text;
+    const int ln = sl.number;
+    if (!source_check_drawable(r.path, ln, 1, line, 0, r.d)) return;
+    size_t first = 0;
+    while (first < line.size() && is_space(line[first])) first++;
+    if (first == line.size() || line[first] == '#') return;
+    if (first != 0) {
+        diag_error(r.d, r.path, ln, 1, "a log line starts in the first column");
+        return;
+    }
+    using Read = void (*)(Reader&, int, const std::u32string&, int);
+    static const struct {
+        const char* word;
+        Read read;
+    } words[] = {{"issue", read_issue},
+                 {"chart", read_chart},
+                 {"released", read_released},
+                 {"group", read_group},
+                 {"staff", read_staff}};
+    std::u32string rest;
+    int rest_col = 0;
+    for (const auto& w : words)
+        if (starts_with_word(line, w.word, rest, rest_col)) return w.read(r, ln, rest, rest_col);
+    if (line[0] >= '0' && line[0] <= '9') return read_release(r, ln, line);
+    diag_error(r.d, r.path, ln, 1,
+               "not a log line: expected issue, chart, released, group, staff or a release starting with its date");
+}
+
+// After the whole file: the releases whose group is declared, not dated after
+// the chart month, and voted on where they are of the chart month.
+void settle_releases(Reader& r) {
+    for (Reader::Pending& p : r.pending) {
+        Release& rel = p.release;
+        rel.group = log_find_group(r.out, p.group.text);
+        if (rel.group < 0) {
+            diag_error(r.d, r.path, rel.line, p.group.column,
+                       "group " + quoted(p.group.text) + " is not declared; add a \"group\" line or mend the name");
+            continue;
+        }
+        if (r.chart_line && (rel.date.year > r.out.chart_year ||
+                             (rel.date.year == r.out.chart_year && rel.date.month > r.out.chart_month))) {
+            diag_error(r.d, r.path, rel.line, 1, "the release is dated after the chart month");
+            continue;
+        }
+        if (rel.date.year == r.out.chart_year && rel.date.month == r.out.chart_month && rel.points < 0) {
+            diag_error(r.d, r.path, rel.line, 1, "a release of the chart month needs its points from the vote");
+            continue;
+        }
+        r.out.releases.push_back(rel);
+    }
+}
+
+// After the whole file: the issue number, chart month and release date each
+// given, the release date after the chart month.
+void check_issue_lines(Reader& r) {
+    if (!r.issue_line) diag_error(r.d, r.path, 0, 0, "the issue number (\"issue N\") is missing");
+    if (!r.chart_line) diag_error(r.d, r.path, 0, 0, "the chart month (\"chart YYYY-MM\") is missing");
+    if (!r.released_line) diag_error(r.d, r.path, 0, 0, "the release date (\"released YYYY-MM-DD\") is missing");
+}
+
+void check_release_date(Reader& r) {
+    const ReleaseLog& out = r.out;
+    if (r.chart_line && r.released_line && out.chart_year > 0 && out.released.year > 0) {
+        const bool after = out.released.year > out.chart_year ||
+                           (out.released.year == out.chart_year && out.released.month > out.chart_month);
+        if (!after) diag_error(r.d, r.path, r.released_line, 1, "the issue's release date must lie after the chart month");
+    }
+}
+
 }  // namespace
 
 const char* kind_name(int kind) { return kind_names[kind]; }
@@ -101,158 +301,13 @@ int log_find_group(const ReleaseLog& log, const std::u32string& name) {
 
 bool log_parse(const SourceFile& file, ReleaseLog& out, Diagnostics& d) {
     const int errors_before = d.errors;
-    const std::string& path = file.path;
     out = ReleaseLog{};
-    out.path = path;
-    int issue_line = 0, chart_line = 0, released_line = 0;
-
-    struct Pending {
-        Release release;
-        Field group;
-    };
-    std::vector<Pending> pending;
-
-    for (const SourceLine& sl : file.lines) {
-        const std::u32string& line = sl.text;
-        const int ln = sl.number;
-        if (!source_check_drawable(path, ln, 1, line, 0, d)) continue;
-        size_t first = 0;
-        while (first < line.size() && is_space(line[first])) first++;
-        if (first == line.size() || line[first] == '#') continue;
-        if (first != 0) {
-            diag_error(d, path, ln, 1, "a log line starts in the first column");
-            continue;
-        }
-        std::u32string rest;
-        int rest_col = 0;
-        if (starts_with_word(line, "issue", rest, rest_col)) {
-            if (issue_line) diag_error(d, path, ln, 1, "the issue number is given twice (also on line " +
-                                                           std::to_string(issue_line) + ")");
-            else if (!parse_int(rest, out.issue) || out.issue < 1)
-                diag_error(d, path, ln, rest_col, "the issue number is a whole number from 1 on");
-            issue_line = ln;
-        } else if (starts_with_word(line, "chart", rest, rest_col)) {
-            Date m;
-            if (chart_line) diag_error(d, path, ln, 1, "the chart month is given twice (also on line " +
-                                                           std::to_string(chart_line) + ")");
-            else if (!parse_date(rest, false, m))
-                diag_error(d, path, ln, rest_col, "the chart month is written YYYY-MM");
-            else
-                out.chart_year = m.year, out.chart_month = m.month;
-            chart_line = ln;
-        } else if (starts_with_word(line, "released", rest, rest_col)) {
-            if (released_line) diag_error(d, path, ln, 1, "the release date is given twice (also on line " +
-                                                              std::to_string(released_line) + ")");
-            else if (!parse_date(rest, true, out.released))
-                diag_error(d, path, ln, rest_col, "the release date is a real date written YYYY-MM-DD");
-            released_line = ln;
-        } else if (starts_with_word(line, "group", rest, rest_col)) {
-            if (rest.size() > static_cast<size_t>(log_group_name_max)) {
-                diag_error(d, path, ln, rest_col + log_group_name_max,
-                           "group name " + quoted(rest) + " is longer than the " +
-                               std::to_string(log_group_name_max) + " characters the tables have room for");
-            } else if (rest.find_first_of(U"|{}") != std::u32string::npos || rest.find(U"@@") != std::u32string::npos) {
-                diag_error(d, path, ln, rest_col, "a group name cannot contain '|', '{', '}' or \"@@\"");
-            } else if (int other = log_find_group(out, rest); other >= 0) {
-                diag_error(d, path, ln, rest_col,
-                           "group " + quoted(rest) + " is declared twice (also on line " +
-                               std::to_string(out.groups[other].line) + ")");
-            } else {
-                out.groups.push_back(Group{rest, ln});
-            }
-        } else if (starts_with_word(line, "staff", rest, rest_col)) {
-            const std::vector<Field> f = split_bars(rest);
-            if (f.size() != 2 || f[0].text.empty() || f[1].text.empty()) {
-                diag_error(d, path, ln, rest_col, "a staff line is: staff NAME | ROLE");
-            } else if (f[0].text.size() > static_cast<size_t>(log_staff_name_max) ||
-                       f[1].text.size() > static_cast<size_t>(log_staff_role_max)) {
-                diag_error(d, path, ln, rest_col,
-                           "a staff name has room for " + std::to_string(log_staff_name_max) + " characters and a role for " +
-                               std::to_string(log_staff_role_max));
-            } else if (f[0].text.find_first_of(U"{}@") != std::u32string::npos) {
-                diag_error(d, path, ln, rest_col, "a staff name cannot contain '{', '}' or '@'");
-            } else {
-                out.staff.push_back(Staff{f[0].text, f[1].text, ln});
-            }
-        } else if (line[0] >= '0' && line[0] <= '9') {
-            const std::vector<Field> f = split_bars(line);
-            if (f.size() < 4 || f.size() > 5) {
-                diag_error(d, path, ln, 1,
-                           "a release line is: date | kind | group | title [| points], found " +
-                               std::to_string(f.size()) + " fields");
-                continue;
-            }
-            Pending p;
-            p.release.line = ln;
-            bool good = true;
-            if (!parse_date(f[0].text, true, p.release.date)) {
-                diag_error(d, path, ln, f[0].column, "the date is a real date written YYYY-MM-DD");
-                good = false;
-            }
-            p.release.kind = -1;
-            for (int k = 0; k < kind_count; k++)
-                if (utf8_encode(f[1].text) == kind_names[k]) p.release.kind = k;
-            if (p.release.kind < 0) {
-                diag_error(d, path, ln, f[1].column,
-                           "unknown kind " + quoted(f[1].text) +
-                               "; the kinds are demo, intro, music, graphics, diskmag and tool");
-                good = false;
-            }
-            p.group = f[2];
-            p.release.title = f[3].text;
-            if (p.release.title.empty()) {
-                diag_error(d, path, ln, f[3].column, "the release has no title");
-                good = false;
-            } else if (p.release.title.size() > static_cast<size_t>(log_title_max)) {
-                diag_error(d, path, ln, f[3].column + log_title_max,
-                           "title " + quoted(p.release.title) + " is longer than the " +
-                               std::to_string(log_title_max) + " characters the tables have room for");
-                good = false;
-            } else if (p.release.title.find(U"@@") != std::u32string::npos ||
-                       p.release.title.find_first_of(U"{}") != std::u32string::npos) {
-                diag_error(d, path, ln, f[3].column, "a title cannot contain '{', '}' or \"@@\"");
-                good = false;
-            }
-            if (f.size() == 5 && !f[4].text.empty() && !parse_int(f[4].text, p.release.points)) {
-                diag_error(d, path, ln, f[4].column, "points are a whole number (or leave the field out)");
-                good = false;
-            }
-            if (good) pending.push_back(p);
-        } else {
-            diag_error(d, path, ln, 1,
-                       "not a log line: expected issue, chart, released, group, staff or a release starting with its date");
-        }
-    }
-
-    if (!issue_line) diag_error(d, path, 0, 0, "the issue number (\"issue N\") is missing");
-    if (!chart_line) diag_error(d, path, 0, 0, "the chart month (\"chart YYYY-MM\") is missing");
-    if (!released_line) diag_error(d, path, 0, 0, "the release date (\"released YYYY-MM-DD\") is missing");
-
-    for (Pending& p : pending) {
-        Release& r = p.release;
-        r.group = log_find_group(out, p.group.text);
-        if (r.group < 0) {
-            diag_error(d, path, r.line, p.group.column,
-                       "group " + quoted(p.group.text) + " is not declared; add a \"group\" line or mend the name");
-            continue;
-        }
-        if (chart_line && (r.date.year > out.chart_year ||
-                           (r.date.year == out.chart_year && r.date.month > out.chart_month))) {
-            diag_error(d, path, r.line, 1, "the release is dated after the chart month");
-            continue;
-        }
-        if (r.date.year == out.chart_year && r.date.month == out.chart_month && r.points < 0) {
-            diag_error(d, path, r.line, 1, "a release of the chart month needs its points from the vote");
-            continue;
-        }
-        out.releases.push_back(r);
-    }
-
-    if (chart_line && released_line && out.chart_year > 0 && out.released.year > 0) {
-        const bool after = out.released.year > out.chart_year ||
-                           (out.released.year == out.chart_year && out.released.month > out.chart_month);
-        if (!after) diag_error(d, path, released_line, 1, "the issue's release date must lie after the chart month");
-    }
+    out.path = file.path;
+    Reader r{file.path, out, d, 0, 0, 0, {}};
+    for (const SourceLine& sl : file.lines) read_line(r, sl);
+    check_issue_lines(r);
+    settle_releases(r);
+    check_release_date(r);
     return d.errors == errors_before;
 }
 

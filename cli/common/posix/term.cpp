@@ -19,6 +19,7 @@ struct termios saved;
 volatile sig_atomic_t saved_valid = 0;  // saved holds the settings to restore
 volatile sig_atomic_t raw_active = 0;   // the terminal is in raw mode now
 volatile sig_atomic_t ending_signal = 0;
+volatile sig_atomic_t stop_asked = 0;  // Ctrl-Z (SIGTSTP) came; the play loop stops us
 
 bool set_raw() {
     struct termios raw = saved;
@@ -34,16 +35,7 @@ void on_ending(int sig) {
     if (!ending_signal) ending_signal = sig;
 }
 
-void on_stop(int) {
-    const bool was_raw = raw_active;
-    term_raw_leave();
-    std::signal(SIGTSTP, SIG_DFL);
-    std::raise(SIGTSTP);  // stops here until SIGCONT
-    struct sigaction a{};
-    a.sa_handler = on_stop;
-    sigaction(SIGTSTP, &a, nullptr);
-    if (was_raw && saved_valid) set_raw();
-}
+void on_stop(int) { stop_asked = 1; }
 
 void on_fatal(int sig) {
     term_raw_leave();
@@ -70,6 +62,26 @@ void term_signals_install() {
 }
 
 int term_signal() { return ending_signal; }
+
+bool term_stop_asked() {
+    if (!stop_asked) return false;
+    stop_asked = 0;
+    return true;
+}
+
+void term_stop() {
+    const bool was_raw = raw_active;
+    term_raw_leave();
+    // Out of the handler SIGTSTP is not blocked, so with its default action
+    // it stops the whole process here, until SIGCONT.
+    struct sigaction stop{}, ours{};
+    stop.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &stop, &ours);
+    std::raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+    // Continued in the background, leave the terminal alone.
+    if (was_raw && tcgetpgrp(STDIN_FILENO) == getpgrp()) set_raw();
+}
 
 bool term_raw_enter() {
     // Only the terminal's foreground job may change it; started in the

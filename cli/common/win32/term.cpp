@@ -28,6 +28,9 @@ void term_signals_install() { SetConsoleCtrlHandler(on_control, TRUE); }
 
 int term_signal() { return int(ending_signal); }
 
+bool term_stop_asked() { return false; }
+void term_stop() {}
+
 bool term_raw_enter() {
     HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;

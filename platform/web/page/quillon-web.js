@@ -3,6 +3,23 @@
 // the key state and the queue of input events, the Web Audio output and the
 // page's notices. Loaded by index.html before quillon.js.
 //
+// Display: the program's frame goes into the 800 x 600 canvas #screen, which
+// lies invisible over #view and takes the pointer and the fingers; #view is
+// drawn at the device's own pixel size by area: the frame enlarged to the
+// next whole factor without smoothing, then reduced to the view's size with
+// smoothing (one pass when the factor is exact, one reduction when the view
+// is smaller than the frame), so every frame pixel covers its share and no
+// column or row is dropped.
+//
+// Touch: a finger on the text pane drags the text with it and a flick glides
+// on, slowing by one pixel a frame as the keys' speed does; the page's script
+// moves the text by holding the Up and Down keys for it, frame by frame
+// (steer). Everywhere else a finger acts as the mouse's left button.
+//
+// Screen readers: the shown page's text is copied from the program's memory
+// (quillon_page_row, CP437) into #page-text as Unicode, announced when the
+// page changes; the eleven buttons of #menu press F1 to F11.
+//
 // Input: the page's events are queued in the order they happen as window
 // messages named as the program names them ("WM_KEYDOWN"), keys likewise
 // ("UP" for VK_UP, "F5", "A"), and mouse positions in frame pixels (0..799,
@@ -83,6 +100,7 @@ var QuillonWeb = (function () {
     answer: 0, captureFrames: 0, captured: [], handedBytes: 0, frames: 0, audioKind: "", numbers: {},
   };
   var canvas = null, ctx2d = null, image = null, imageBuffer = null, imagePtr = -1;
+  var view = null, viewCtx = null, stage = null, stageCtx = null, factor = 1;
   var events = [];
   var dialogOpen = false;
 
@@ -97,21 +115,89 @@ var QuillonWeb = (function () {
 
   // --- the canvas ---
 
+  // The frame's place on a w x h output: aspect kept, and the whole factor of
+  // the enlargement before the reduction (platform/common/placement.h).
+  function place(w, h) {
+    var pw, ph;
+    if (w * H <= h * W) { pw = w; ph = Math.floor((w * H + W / 2) / W); }
+    else { ph = h; pw = Math.floor((h * W + H / 2) / H); }
+    return { w: Math.max(1, pw), h: Math.max(1, ph), factor: Math.max(1, Math.ceil(pw / W), Math.ceil(ph / H)) };
+  }
+  q.place = place;
+
+  // The view at the device's pixel size, as large as the page allows.
   function fit() {
-    if (!canvas) return;
-    var stage = $("stage");
-    var w = stage.clientWidth || window.innerWidth, h = stage.clientHeight || window.innerHeight;
-    var scale = Math.min(w / W, h / H);
-    if (scale >= 1) scale = Math.floor(scale * 4) / 4;  // crisp steps where the page is large
-    canvas.style.width = Math.floor(W * scale) + "px";
-    canvas.style.height = Math.floor(H * scale) + "px";
+    if (!canvas || !view) return;
+    var box = $("stage");
+    var dpr = window.devicePixelRatio || 1;
+    var w = box.clientWidth || window.innerWidth, h = box.clientHeight || window.innerHeight;
+    var p = place(Math.floor(w * dpr), Math.floor(h * dpr));
+    if (view.width !== p.w || view.height !== p.h) { view.width = p.w; view.height = p.h; }
+    factor = p.factor;
+    whole = true;
+    $("frame").style.width = view.style.width = p.w / dpr + "px";
+    $("frame").style.height = view.style.height = p.h / dpr + "px";
+    paint();
+  }
+
+  // #screen onto #view, by area: only the band of rows that changed since
+  // the last frame (rows top to bottom - 1 of the frame; all of it after a
+  // resize), drawn with the same mapping as the whole picture, so the view is
+  // the same as if it were drawn whole.
+  var lastFrame = null, whole = true;
+  function paint(top, bottom) {
+    if (!viewCtx || canvas.hidden) return;
+    if (whole || top === undefined) { top = 0; bottom = H; whole = false; }
+    if (top >= bottom) return;
+    top = Math.max(0, top - 1);
+    bottom = Math.min(H, bottom + 1);
+    var vw = view.width, vh = view.height, sw = W * factor, sh = H * factor, rows = bottom - top;
+    if (vw === sw && vh === sh) {
+      viewCtx.imageSmoothingEnabled = false;
+      viewCtx.drawImage(canvas, 0, top, W, rows, 0, top * factor, vw, rows * factor);
+      return;
+    }
+    var from = canvas;
+    if (factor > 1) {
+      if (!stage) { stage = document.createElement("canvas"); stageCtx = stage.getContext("2d"); }
+      if (stage.width !== sw || stage.height !== sh) { stage.width = sw; stage.height = sh; top = 0; rows = H; bottom = H; }
+      stageCtx.imageSmoothingEnabled = false;
+      stageCtx.drawImage(canvas, 0, top, W, rows, 0, top * factor, sw, rows * factor);
+      from = stage;
+    }
+    var vy0 = Math.max(0, Math.floor((top * vh) / H) - 1), vy1 = Math.min(vh, Math.ceil((bottom * vh) / H) + 1);
+    viewCtx.imageSmoothingEnabled = true;
+    // Below half size a plain linear reduction would skip pixels.
+    viewCtx.imageSmoothingQuality = vw * 2 < sw ? "high" : "low";
+    var fh = from.height;
+    viewCtx.drawImage(from, 0, (vy0 * fh) / vh, from.width, ((vy1 - vy0) * fh) / vh, 0, vy0, vw, vy1 - vy0);
+  }
+
+  // The rows of the frame at ptr that differ from the last one, [top, bottom).
+  function changedRows(ptr) {
+    var now = new Uint32Array(HEAPU8.buffer, ptr, W * H);
+    if (!lastFrame) { lastFrame = new Uint32Array(W * H); lastFrame.set(now); return [0, H]; }
+    var top = 0, bottom = H, i;
+    for (; top < H; top++) {
+      for (i = top * W; i < top * W + W && now[i] === lastFrame[i]; i++);
+      if (i < top * W + W) break;
+    }
+    if (top === H) return [0, 0];
+    for (; bottom > top; bottom--) {
+      for (i = (bottom - 1) * W; i < bottom * W && now[i] === lastFrame[i]; i++);
+      if (i < bottom * W) break;
+    }
+    lastFrame.set(now.subarray(top * W, bottom * W), top * W);
+    return [top, bottom];
   }
 
   q.hasCanvas = function () {
     canvas = $("screen");
     if (!canvas || !canvas.getContext) return false;
     ctx2d = canvas.getContext("2d");
-    if (!ctx2d) return false;
+    view = $("view");
+    viewCtx = view && view.getContext ? view.getContext("2d", { alpha: false }) : null;
+    if (!ctx2d || !viewCtx) return false;
     canvas.width = W;
     canvas.height = H;
     fit();
@@ -120,6 +206,8 @@ var QuillonWeb = (function () {
 
   q.showCanvas = function (show) {
     if (canvas) canvas.hidden = !show;
+    if (view) view.hidden = !show;
+    whole = true;
     fit();
   };
 
@@ -135,8 +223,12 @@ var QuillonWeb = (function () {
       imageBuffer = HEAPU8.buffer;
       imagePtr = ptr;
     }
+    var band = changedRows(ptr);
     ctx2d.putImageData(image, 0, 0);
+    paint(band[0], band[1]);
     q.frames++;
+    steer();
+    readPage();
   };
 
   q.closed = function () {
@@ -145,6 +237,7 @@ var QuillonWeb = (function () {
     q.context = null;
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function () {});
     if (canvas) canvas.hidden = true;
+    if (view) view.hidden = true;
     $("closed").hidden = false;
     q.isClosed = true;
   };
@@ -280,6 +373,171 @@ var QuillonWeb = (function () {
       var p = framePoint(e);
       events.push(["WM_MOUSEWHEEL", turn, p[0], p[1]]);
     }, { passive: false });
+    c.addEventListener("touchstart", onTouchStart, { passive: false });
+    c.addEventListener("touchmove", onTouchMove, { passive: false });
+    c.addEventListener("touchend", onTouchEnd, { passive: false });
+    c.addEventListener("touchcancel", onTouchEnd, { passive: false });
+    listenReader();
+  }
+
+  // --- touch ---
+
+  // The text pane and the scroll arrows above its right end, in frame pixels.
+  var PANE = { left: 44, top: 185, right: 762, bottom: 579 };
+  var ARROWS = { left: 712, top: 182, right: 756, bottom: 198 };
+  var MAX_SPEED = 7, FLICK_MS = 250;
+  // up: a lift held back until the program has seen the press (a tap shorter
+  // than a frame would otherwise press nothing).
+  var finger = { id: null, drag: false, y: 0, trail: [], downFrame: 0, up: null };
+  // pending: frame pixels the text still has to move (negative: up);
+  // speed: the program's scroll speed as the held keys make it; held: the
+  // key held for it ("UP", "DOWN" or null); last: the direction of the last
+  // step (-1 up, 1 down).
+  var glide = { pending: 0, speed: 0, held: null, last: 0 };
+  q.glide = glide;
+
+  function inside(p, r) { return p[0] >= r.left && p[0] < r.right && p[1] >= r.top && p[1] < r.bottom; }
+
+  function hold(key) {
+    if (glide.held === key) return;
+    if (glide.held) events.push(["WM_KEYUP", glide.held, 0, 0]);
+    if (key) events.push(["WM_KEYDOWN", key, 0, 0]);
+    glide.held = key;
+  }
+
+  // Once a frame: hold Up or Down while the text has far enough to go for
+  // the next frame's step, as the program takes it (the speed grows by one a
+  // frame to 7 while a key is held and falls back by one a frame when none
+  // is, and the text moves only with a key held). A step taken whole may go
+  // past the finger; the next move of the finger takes that back, and once the
+  // finger is off the pane what is left of it is dropped, so the text never
+  // turns back on its own.
+  function steer() {
+    if (finger.up && q.frames > finger.downFrame + 1) { events.push(finger.up); finger.up = null; }
+    var g = glide, dir = Math.sign(g.pending);
+    if (dir && dir === -g.last && !(finger.id !== null && finger.drag)) { g.pending = 0; dir = 0; }
+    var next = dir ? Math.max(-MAX_SPEED, Math.min(MAX_SPEED, g.speed + dir)) : 0;
+    var step = next * dir > 0 ? Math.abs(next) : 0;
+    if (step > 0 && 2 * Math.abs(g.pending) >= step) {
+      hold(dir < 0 ? "UP" : "DOWN");
+      g.speed = next;
+      g.pending -= dir * step;
+      g.last = dir;
+    } else {
+      hold(null);
+      g.speed -= Math.sign(g.speed);
+      if (Math.abs(g.pending) < 0.5) g.pending = 0;
+    }
+  }
+
+  // A flick's glide: the speed at release falls by one a frame to zero.
+  function glideDistance(speed) {
+    var s = Math.min(MAX_SPEED, Math.round(Math.abs(speed)));
+    return Math.sign(speed) * s * (s - 1) / 2;
+  }
+
+  function onTouchStart(e) {
+    e.preventDefault();
+    if (finger.id !== null) return;
+    var t = e.changedTouches[0], p = framePoint(t);
+    finger.id = t.identifier;
+    finger.drag = inside(p, PANE) && !inside(p, ARROWS);
+    if (finger.drag) {
+      glide.pending = 0;  // a finger on the text stops it
+      finger.y = t.clientY;
+      finger.trail = [[e.timeStamp, t.clientY]];
+    } else {
+      if (finger.up) events.push(finger.up);
+      finger.up = null;
+      finger.downFrame = q.frames;
+      events.push(["WM_MOUSEMOVE", 0, p[0], p[1]], ["WM_LBUTTONDOWN", 0, p[0], p[1]]);
+    }
+    if (q.context && q.context.state === "suspended") q.context.resume();
+  }
+
+  function ours(e) {
+    for (var i = 0; i < e.changedTouches.length; i++)
+      if (e.changedTouches[i].identifier === finger.id) return e.changedTouches[i];
+    return null;
+  }
+
+  function onTouchMove(e) {
+    e.preventDefault();
+    var t = ours(e);
+    if (!t) return;
+    if (finger.drag) {
+      var r = canvas.getBoundingClientRect();
+      glide.pending += (t.clientY - finger.y) * H / (r.height || H);
+      finger.y = t.clientY;
+      finger.trail.push([e.timeStamp, t.clientY]);
+      while (finger.trail.length > 1 && e.timeStamp - finger.trail[0][0] > FLICK_MS) finger.trail.shift();
+    } else {
+      var p = framePoint(t);
+      events.push(["WM_MOUSEMOVE", 0, p[0], p[1]]);
+    }
+  }
+
+  function onTouchEnd(e) {
+    e.preventDefault();
+    var t = ours(e);
+    if (!t) return;
+    if (finger.drag) {
+      // The finger's speed over its last moves (FLICK_MS), in frame pixels a
+      // frame; a finger that rested longer than that lifts without a flick.
+      var first = null, r = canvas.getBoundingClientRect();
+      for (var i = 0; i < finger.trail.length && !first; i++)
+        if (e.timeStamp - finger.trail[i][0] <= FLICK_MS) first = finger.trail[i];
+      var ms = first ? e.timeStamp - first[0] : 0;
+      if (ms > 0 && e.type === "touchend") {
+        var speed = (t.clientY - first[1]) * H / (r.height || H) * (1000 / 60) / ms;
+        glide.pending += glideDistance(speed);
+      }
+    } else {
+      var p = framePoint(t);
+      finger.up = ["WM_LBUTTONUP", 0, p[0], p[1]];
+      if (q.frames > finger.downFrame + 1) { events.push(finger.up); finger.up = null; }
+    }
+    finger.id = null;
+  }
+
+  // --- the page's text for screen readers ---
+
+  // CP437 as Unicode; the line and block characters become spaces, which
+  // keeps the words apart and spares the listener the ruling.
+  var CP437 = "\u0020☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼" +
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂" +
+    "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»" +
+    "                                                " +
+    "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
+  q.cp437 = function (bytes) {
+    var s = "";
+    for (var i = 0; i < bytes.length; i++) s += CP437.charAt(bytes[i]);
+    return s;
+  };
+  var shownRow = -1, shownRows = -1;
+
+  function readPage() {
+    if (typeof Module === "undefined" || !Module._quillon_page_rows) return;
+    var rows = Module._quillon_page_rows(), first = Module._quillon_page_row(0);
+    if (rows === shownRows && first === shownRow) return;
+    shownRows = rows;
+    shownRow = first;
+    var lines = [];
+    for (var i = 0; i < rows; i++) {
+      var at = Module._quillon_page_row(i), n = Module._quillon_page_row_length(i);
+      lines.push(at ? q.cp437(HEAPU8.subarray(at, at + n)).replace(/\s+$/, "") : "");
+    }
+    $("page-text").textContent = lines.join("\n").replace(/^\n+|\n+$/g, "");
+  }
+
+  function listenReader() {
+    var buttons = document.querySelectorAll("#menu button");
+    for (var i = 0; i < buttons.length; i++) {
+      buttons[i].addEventListener("click", function (e) {
+        var key = e.currentTarget.getAttribute("data-key");
+        events.push(["WM_KEYDOWN", key, 0, 0], ["WM_KEYUP", key, 0, 0]);
+      });
+    }
   }
 
   // --- the question ---
