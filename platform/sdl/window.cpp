@@ -61,7 +61,7 @@ int pointer_display() {
     return 0;
 }
 
-// Carried fraction of a WHEEL_DELTA step, in 1/WHEEL_DELTA of a step.
+// The part of a unit (1/WHEEL_DELTA of a notch) still to hand over.
 float wheel_rest;
 
 void post_wheel(Window* w, const SDL_MouseWheelEvent& e) {
