@@ -297,6 +297,11 @@ intptr_t display_window_proc(Window* window, uint32_t message, uintptr_t wparam,
                 if (x >= 0 && y >= 0 && x < ds.width && y < ds.height && ds.drag_test(x, y)) return HTCAPTION;
             }
             return def_window_proc(window, message, wparam, lparam);
+        case WM_NCLBUTTONDBLCLK:
+            // A double click on the grip would maximise the window: the
+            // cover is only for moving it.
+            if (wparam == uintptr_t(HTCAPTION)) return 0;
+            return def_window_proc(window, message, wparam, lparam);
         case WM_MOUSEMOVE:
             ds.mouse_x = int32_t(uint32_t(lparam) & 0xFFFF);
             ds.mouse_y = int32_t((uint32_t(lparam) >> 16) & 0xFFFF);

@@ -21,6 +21,7 @@ enum : uint32_t {
     WM_SYSKEYDOWN = 0x0104,  // a key with Alt held; lParam bit 29 says Alt, bit 30 a repeat
     WM_SYSCHAR = 0x0106,     // the character of a WM_SYSKEYDOWN (Alt+Enter: '\r')
     WM_NCHITTEST = 0x0084,   // which part of the window is at the screen point in lParam
+    WM_NCLBUTTONDBLCLK = 0x00A3,  // a double click outside the client area; wParam: the hit-test answer
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,

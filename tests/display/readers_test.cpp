@@ -140,6 +140,13 @@ TEST(DisplayGrip, OnlyTheBorderlessWindowIsDraggedWhereTheTestSays) {
         const intptr_t r = display_window_proc(display_state.window, WM_NCHITTEST, 0, at);
         EXPECT_EQ(r == HTCAPTION, c.drags) << c.name;
     }
+    // A double click on the grip does not maximise the window (the default
+    // procedure never sees it); elsewhere outside the client area it does.
+    const int defaults = script::count_calls("DefWindowProc");
+    EXPECT_EQ(display_window_proc(display_state.window, WM_NCLBUTTONDBLCLK, uintptr_t(HTCAPTION), 0), 0);
+    EXPECT_EQ(script::count_calls("DefWindowProc"), defaults);
+    display_window_proc(display_state.window, WM_NCLBUTTONDBLCLK, 11 /* HTRIGHT */, 0);
+    EXPECT_EQ(script::count_calls("DefWindowProc"), defaults + 1);
 }
 
 TEST(DisplaySwitch, AltEntersCharacterIsTakenOthersGoToTheDefault) {
