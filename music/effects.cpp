@@ -41,6 +41,22 @@ void pan_right(ChannelState& c, int32_t y) {
 
 bool has_note(const Cell& cell) { return cell.note >= 1 && cell.note <= 96; }
 
+// The lowest period portamento up reaches: FastTracker 2 goes on to 1.
+int32_t lowest_period() { return ft2_rules() ? 1 : 56; }
+
+// FastTracker 2's arpeggio: its table of phases is read at speed - tick, the
+// ticks left in the row's repetition, so the phases run backwards from the
+// row's speed (speed 8: x, 0, y, x, 0, y, x). Past the table's 16 entries
+// (speeds above 16) the first reads give 0 and then y's note. The slid
+// period is taken to its semitone first (semitone_offset), and the notes
+// above the table stay at its top note.
+void ft2_arpeggio(ChannelState& c, int32_t x, int32_t y) {
+    int32_t left = song.speed > 0 ? song.speed - song.tick % song.speed : 1;
+    int32_t phase = left < 16 ? left % 3 : (left == 16 ? 0 : 2);
+    c.pitch_offset = phase == 0 ? 0 : semitone_offset(c.period, c.finetune, phase == 1 ? x : y);
+    c.flags |= flag_pitch;
+}
+
 // FastTracker 2 keeps the volume within 0..64 after every slide, so one that
 // overshoots does not eat into the next.
 void ft2_limit_volume(ChannelState& c) {
@@ -129,8 +145,13 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
     switch (x) {
     case 0x1: c.period = slide_period(c.period, -4 * store(c.fine_up_memory, y)); break;
     case 0x2: c.period = slide_period(c.period, 4 * store(c.fine_down_memory, y)); break;
+    case 0x3:
+        if (ft2_rules()) c.glissando = y;
+        break;
     case 0x4: c.wave_control = uint8_t((c.wave_control & 0xF0) | y); break;
     case 0x5:
+        // FastTracker 2 tunes the cell's own note (see take_note) and nothing else.
+        if (ft2_rules()) break;
         // The finetune belongs to the shared sample record; the empty sample
         // stands for "no sample" and is never written.
         if (t.sample != &empty_sample) t.sample->finetune = int8_t(y);
@@ -169,6 +190,7 @@ void extended_first(ChannelState& c, const ChannelTick& t, const Kept& kept) {
         c.volume -= c.fine_vol_memory;
         break;
     case 0xD:
+        if (ft2_rules() && y == 0) break;  // FastTracker 2 plays ED0's note at once
         c.volume = kept.volume;
         c.period = kept.period;
         c.panning = kept.panning;
@@ -207,6 +229,12 @@ void extended_other(ChannelState& c, const ChannelTick& t) {
         }
         break;
     case 0xD:
+        if (ft2_rules()) {
+            // Tick y of the row's own repetition; y not below the speed never comes.
+            int32_t tick = song.speed > 0 ? song.tick % song.speed : song.tick;
+            if (y != 0 && tick == y) play_held_note(c, t.cell);
+            break;
+        }
         if (y != 0 && song.tick == y) {
             apply_instrument_defaults(c, t.sample);
             c.period = c.note_period;
@@ -257,7 +285,7 @@ void volume_column_first(ChannelState& c, const ChannelTick& t) {
     case 0xF:
         if (y != 0) c.porta_speed = uint8_t(y * 16);
         c.flags &= uint8_t(~flag_trigger);
-        c.porta_target = c.note_period;
+        if (!ft2_rules() || has_note(t.cell)) c.porta_target = c.note_period;
         break;
     default: break;
     }
@@ -301,9 +329,11 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
     case fx_porta_up: store(c.porta_up_memory, xx); break;
     case fx_porta_down: store(c.porta_down_memory, xx); break;
     case fx_tone_porta:
-        store(c.porta_speed, xx);
-        c.porta_target = c.note_period;
+        // FastTracker 2: a speed in the volume column beside it wins.
+        if (!ft2_rules() || (t.cell.volume >> 4) != 0xF || (t.cell.volume & 15) == 0) store(c.porta_speed, xx);
+        if (!ft2_rules() || has_note(t.cell)) c.porta_target = c.note_period;
         c.flags &= uint8_t(~flag_trigger);
+        if (ft2_rules() && c.glissando) c.pitch_offset = semitone_offset(c.period, c.finetune, 0);
         break;
     case fx_vibrato:
         store(c.vib_speed, x);
@@ -312,7 +342,7 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
         break;
     case fx_tone_porta_slide:
         store(c.vol_slide_memory, xx);
-        c.porta_target = c.note_period;
+        if (!ft2_rules() || has_note(t.cell)) c.porta_target = c.note_period;
         c.flags &= uint8_t(~flag_trigger);
         break;
     case fx_vibrato_slide:
@@ -330,6 +360,18 @@ void effect_first(ChannelState& c, const ChannelTick& t, const Kept& kept, RowSt
         c.flags |= flag_panning;
         break;
     case fx_offset: {
+        if (ft2_rules()) {
+            // FastTracker 2: only a note that starts reads the offset (and its
+            // memory), and an offset at or past the sample's end starts nothing.
+            if (c.flags & flag_trigger) {
+                if (xx != 0) c.sample_offset = uint32_t(xx) * 256;
+                if (int64_t(c.sample_offset) >= t.sample->length)
+                    c.flags |= flag_stop;
+                else
+                    c.voice->start_offset = int32_t(c.sample_offset);
+            }
+            break;
+        }
         if (xx != 0) c.sample_offset = uint32_t(xx) * 256;
         int64_t end = int64_t(t.sample->loop_start) + t.sample->loop_length;
         if (int64_t(c.sample_offset) >= end) {
@@ -403,6 +445,10 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
     switch (t.cell.effect) {
     case fx_arpeggio: {
         if (xx == 0) break;
+        if (ft2_rules()) {
+            ft2_arpeggio(c, x, y);
+            break;
+        }
         int32_t phase = song.tick % 3;
         int32_t semitones = phase == 0 ? 0 : (phase == 1 ? x : y);
         if (linear_table()) {
@@ -416,7 +462,7 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
     }
     case fx_porta_up:
         c.period = slide_period(c.period, -4 * c.porta_up_memory);
-        if (c.period < 56) c.period = 56;
+        if (c.period < lowest_period()) c.period = lowest_period();
         c.pitch_offset = 0;
         c.flags |= flag_pitch;
         break;
@@ -478,15 +524,7 @@ void effect_other(ChannelState& c, const ChannelTick& t) {
         break;
     case fx_tremor: tremor_step(c); break;
     case fx_key_off:
-        // FastTracker 2's Kxx releases the note on tick xx (K00 on the first
-        // tick, with the channel steps).
-        if (ft2_rules() && song.tick == xx) {
-            c.released = 1;
-            if (!t.instrument || !(t.instrument->volume_type & envelope_on)) {
-                c.vol_env_value = 0;
-                c.flags |= flag_volume;
-            }
-        }
+        if (ft2_rules() && song.tick == xx) key_off(c, t.instrument);
         break;
     default: break;
     }

@@ -6,7 +6,8 @@
 // truncated) and stored little-endian into the block's part of
 // stream.wave_buffer.
 //
-// It logs two ring entries: the song time at the end of the block into the
+// It keeps the block's peaks (stream.peak_left and peak_right) and logs two
+// ring entries: the song time at the end of the block into the
 // block's own entry, and the block's mean absolute output levels into the
 // entry of the next block (the one the getters read while this block plays).
 // block_index is stored last, with release order, so a thread that sees it
@@ -37,10 +38,15 @@ inline int32_t output_sample(float x, int32_t divisor) {
     return int32_t(double(clamped * 16) / double(divisor));
 }
 
+// The level sums and the peaks of a block's output samples.
+struct Levels {
+    uint32_t left_sum = 0, right_sum = 0;
+    int32_t left_peak = 0, right_peak = 0;
+};
+
 // Frames [from, to) of the block: accumulators to output bytes, adding the
-// absolute values to the level sums.
-void convert_scalar(const float* acc, uint8_t* out, int32_t from, int32_t to, int32_t divisor, uint32_t& left_sum,
-                    uint32_t& right_sum) {
+// absolute values to the level sums and the peaks.
+void convert_scalar(const float* acc, uint8_t* out, int32_t from, int32_t to, int32_t divisor, Levels& levels) {
     for (int32_t f = from; f < to; ++f) {
         const int32_t left = output_sample(acc[2 * f], divisor);
         const int32_t right = output_sample(acc[2 * f + 1], divisor);
@@ -48,8 +54,11 @@ void convert_scalar(const float* acc, uint8_t* out, int32_t from, int32_t to, in
         out[4 * f + 1] = uint8_t(uint32_t(left) >> 8);
         out[4 * f + 2] = uint8_t(right);
         out[4 * f + 3] = uint8_t(uint32_t(right) >> 8);
-        left_sum += uint32_t(left < 0 ? -left : left);
-        right_sum += uint32_t(right < 0 ? -right : right);
+        const int32_t left_abs = left < 0 ? -left : left, right_abs = right < 0 ? -right : right;
+        levels.left_sum += uint32_t(left_abs);
+        levels.right_sum += uint32_t(right_abs);
+        levels.left_peak = std::max(levels.left_peak, left_abs);
+        levels.right_peak = std::max(levels.right_peak, right_abs);
     }
 }
 
@@ -58,10 +67,11 @@ void convert_scalar(const float* acc, uint8_t* out, int32_t from, int32_t to, in
 // NaN to the low clamp; the conversion rounds ties to even as lrint does;
 // the master volume is the same exact double quotient, truncated.
 __attribute__((target("avx2"))) void convert_avx2(const float* acc, uint8_t* out, int32_t frames, int32_t divisor,
-                                                  uint32_t& left_sum, uint32_t& right_sum) {
+                                                  Levels& levels) {
     const __m256 low = _mm256_set1_ps(-32768.0f), high = _mm256_set1_ps(32767.0f);
     const __m256d sixteen = _mm256_set1_pd(16.0), by = _mm256_set1_pd(double(divisor));
-    __m256i sums = _mm256_setzero_si256();  // left, right, left, right, ...
+    __m256i sums = _mm256_setzero_si256();   // left, right, left, right, ...
+    __m256i peaks = _mm256_setzero_si256();  // the same
     int32_t f = 0;
     for (; f + 4 <= frames; f += 4) {
         const __m256 x = _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(acc + 2 * f), low), high);
@@ -72,19 +82,32 @@ __attribute__((target("avx2"))) void convert_avx2(const float* acc, uint8_t* out
                 _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1)), sixteen), by);
             v = _mm256_set_m128i(_mm256_cvttpd_epi32(hi), _mm256_cvttpd_epi32(lo));
         }
-        sums = _mm256_add_epi32(sums, _mm256_abs_epi32(v));
+        const __m256i magnitude = _mm256_abs_epi32(v);
+        sums = _mm256_add_epi32(sums, magnitude);
+        peaks = _mm256_max_epi32(peaks, magnitude);
         const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(v, v), 0x08);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * f), _mm256_castsi256_si128(packed));
     }
     alignas(32) uint32_t lanes[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
-    left_sum += lanes[0] + lanes[2] + lanes[4] + lanes[6];
-    right_sum += lanes[1] + lanes[3] + lanes[5] + lanes[7];
-    convert_scalar(acc, out, f, frames, divisor, left_sum, right_sum);
+    levels.left_sum += lanes[0] + lanes[2] + lanes[4] + lanes[6];
+    levels.right_sum += lanes[1] + lanes[3] + lanes[5] + lanes[7];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), peaks);
+    levels.left_peak = int32_t(std::max(std::max(lanes[0], lanes[2]), std::max(lanes[4], lanes[6])));
+    levels.right_peak = int32_t(std::max(std::max(lanes[1], lanes[3]), std::max(lanes[5], lanes[7])));
+    convert_scalar(acc, out, f, frames, divisor, levels);
 }
 #endif
 
+TickHook tick_hook = nullptr;
+void* tick_context = nullptr;
+
 }  // namespace
+
+void fill_set_tick_hook(TickHook hook, void* context) {
+    tick_hook = hook;
+    tick_context = context;
+}
 
 void fill_block() {
     const int32_t block = stream.block_index.load(std::memory_order_relaxed) & (block_count - 1);
@@ -94,7 +117,9 @@ void fill_block() {
 
     for (int32_t done = 0; done < block_frames;) {
         if (song.samples_left <= 0) {
+            if (tick_hook) tick_hook(tick_context, done, false);
             replayer_tick();
+            if (tick_hook) tick_hook(tick_context, done, true);
             if (song.samples_left <= 0) song.samples_left = 1;  // a tick lasts at least one frame
         }
         const int32_t n = std::min(song.samples_left, block_frames - done);
@@ -110,17 +135,19 @@ void fill_block() {
     uint8_t* out = stream.wave_buffer + size_t(first) * 4;
     int32_t divisor = stream.volume_divisor.load(std::memory_order_relaxed);
     if (divisor <= 0) divisor = unity_divisor;
-    uint32_t left_sum = 0, right_sum = 0;
+    Levels levels;
 #ifdef QUILLON_X86
     if (mixer_wide_steps())
-        convert_avx2(acc, out, block_frames, divisor, left_sum, right_sum);
+        convert_avx2(acc, out, block_frames, divisor, levels);
     else
 #endif
-        convert_scalar(acc, out, 0, block_frames, divisor, left_sum, right_sum);
+        convert_scalar(acc, out, 0, block_frames, divisor, levels);
+    stream.peak_left = levels.left_peak;
+    stream.peak_right = levels.right_peak;
 
     const int32_t next = (block + 1) & (block_count - 1);
-    const uint32_t levels = (left_sum / block_frames) << 16 | (right_sum / block_frames);
-    stream.info_ring[next].levels.store(int32_t(levels), std::memory_order_relaxed);
+    const uint32_t means = (levels.left_sum / block_frames) << 16 | (levels.right_sum / block_frames);
+    stream.info_ring[next].levels.store(int32_t(means), std::memory_order_relaxed);
     stream.block_index.store(next, std::memory_order_release);
 }
 

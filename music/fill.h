@@ -6,9 +6,16 @@
 //
 //   stream.block_index = 0; for (int k = 0; k < 16; ++k) fill_block();
 #pragma once
+#include <cstdint>
 
 namespace music {
 
 void fill_block();
+
+// A function fill_block calls around every replayer_tick it runs: before it
+// (after false) and after it (after true), with the tick's first frame
+// within the block. Null (the default): none.
+using TickHook = void (*)(void* context, int32_t frame, bool after);
+void fill_set_tick_hook(TickHook hook, void* context);
 
 }  // namespace music

@@ -19,7 +19,9 @@
 // position moves, in closed form. The plain and ramp loops run eight frames a
 // turn with AVX2 where the processor has it (mixer_wide.cpp), bit for bit as
 // the scalar ones (mixer_loops.h); the scalar loops are the portable path, the
-// only one on other processors.
+// only one on other processors. When the song asks for the cubic or the sinc
+// interpolation, mix_plain and mix_ramp hand the segment to mix_taps
+// (interpolation.h) instead; segments and ends are the same.
 //
 // Positions advance by clearing the fraction's lowest bit and then adding the
 // step (subtracting it backwards). After the first frame the positions thus
@@ -46,6 +48,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "music/interpolation.h"
 #include "music/mixer.h"
 #include "music/mixer_loops.h"
 #include "music/mixer_wide.h"
@@ -117,6 +120,17 @@ int64_t frames_above(int64_t p, int64_t step, int64_t limit, int64_t cap) {
     return std::min(cap, 2 + (second - limit - 1) / stride);
 }
 
+// ceiling(d / s) for 0 < d <= s x 1,024 (so the result is at most 1,024):
+// the quotient of two doubles, which is within a hair of the true one, put
+// right by one product each way; an integer division costs several times
+// as much.
+int32_t frames_to_end(uint64_t d, uint32_t s) {
+    int64_t q = int64_t(double(d) / double(s));
+    if (uint64_t(q) * s < d) ++q;
+    if (q > 0 && uint64_t(q - 1) * s >= d) --q;
+    return int32_t(q);
+}
+
 // n frames of a voice whose gains are both 0 and not ramping: it adds
 // nothing, so only its position moves, to exactly where the frame-by-frame
 // walk would put it (the first step from p, then the even stride).
@@ -127,8 +141,11 @@ void skip_silent(int64_t& position, int64_t delta, int32_t n) {
 const bool has_avx2 = platform::cpu_has_avx2();
 bool wide_steps = has_avx2;
 
-void mix_plain(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out, int32_t n, float left,
+void mix_plain(const SampleRecord* sample, int64_t& position, int64_t delta, float* out, int32_t n, float left,
                float right) {
+    if (song.interpolation != Interpolation::linear) return mix_taps(sample, position, delta, out, n, left, right, 0.0f, 0.0f);
+    const int16_t* s = sample->data;
+    const int32_t length = sample->length;
 #ifdef QUILLON_X86
     if (wide_steps) return mix_plain_avx2(s, length, position, delta, out, n, left, right);
 #else
@@ -137,8 +154,12 @@ void mix_plain(const int16_t* s, int32_t length, int64_t& position, int64_t delt
     mix_plain_scalar(s, position, delta, out, n, left, right);
 }
 
-void mix_ramp(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out, int32_t n, float& left,
+void mix_ramp(const SampleRecord* sample, int64_t& position, int64_t delta, float* out, int32_t n, float& left,
               float& right, float left_step, float right_step) {
+    if (song.interpolation != Interpolation::linear)
+        return mix_taps(sample, position, delta, out, n, left, right, left_step, right_step);
+    const int16_t* s = sample->data;
+    const int32_t length = sample->length;
 #ifdef QUILLON_X86
     if (wide_steps) return mix_ramp_avx2(s, length, position, delta, out, n, left, right, left_step, right_step);
 #else
@@ -201,7 +222,6 @@ bool handle_end(Voice& v, const Range& r, int64_t& p, int32_t& direction) {
 
 void mix_voice(Voice& v, float* out, int32_t rest) {
     const SampleRecord* sample = v.sample;
-    const int16_t* s = sample->data;
     const Range r = range_of(sample);
     int64_t p = int64_t(v.position) * (int64_t(1) << 32) + int64_t(v.position_fraction);
     if (p < 0) p = 0;
@@ -232,7 +252,7 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
                 // ceil(d24 / s24) <= rest, tested with a product: most
                 // calls end before the range does, and need no division.
                 if (d24 <= uint64_t(s24) * uint64_t(rest)) {
-                    seg = int32_t((d24 + s24 - 1) / s24);
+                    seg = frames_to_end(d24, s24);
                     at_end = true;
                 }
             }
@@ -276,7 +296,7 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
         if (ramping) {
             float left = float(v.ramp_gain_left) / gain_scale;
             float right = float(v.ramp_gain_right) / gain_scale;
-            if (seg > 0) mix_ramp(s, sample->length, p, delta, out, seg, left, right, v.ramp_step_left, v.ramp_step_right);
+            if (seg > 0) mix_ramp(sample, p, delta, out, seg, left, right, v.ramp_step_left, v.ramp_step_right);
             // 4. After the pass.
             v.ramp_gain_left = int32_t(std::nearbyint(left * gain_scale));
             v.ramp_gain_right = int32_t(std::nearbyint(right * gain_scale));
@@ -291,7 +311,7 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
         } else if (seg > 0 && v.gain_left == 0 && v.gain_right == 0) {
             skip_silent(p, delta, seg);
         } else if (seg > 0) {
-            mix_plain(s, sample->length, p, delta, out, seg, float(v.gain_left) / gain_scale, float(v.gain_right) / gain_scale);
+            mix_plain(sample, p, delta, out, seg, float(v.gain_left) / gain_scale, float(v.gain_right) / gain_scale);
         }
         rest -= seg;
         out += 2 * seg;

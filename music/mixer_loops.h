@@ -1,9 +1,11 @@
 // mixer_loops.h: the mixer's scalar loops and position steps, shared by the
-// mixer (mixer.cpp) and its wide loops (mixer_wide.cpp), which start and end
-// on them. Positions are 32.32 fixed-point frames; see mixer.cpp for how they
+// mixer (mixer.cpp) and its wide loops (mixer_wide.cpp), which start on
+// them. Positions are 32.32 fixed-point frames; see mixer.cpp for how they
 // move.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace music {
 
@@ -64,6 +66,39 @@ inline void mix_ramp_scalar(const int16_t* s, int64_t& position, int64_t delta, 
     position = p;
     left = l;
     right = r;
+}
+
+// A ramp's gain x moves on by adding its step once a frame, each sum rounded.
+// While x and its next value lie strictly inside one binade [lo, 2 lo) and
+// the step is not exactly half a unit of it away from a multiple, every
+// rounded addition adds the same multiple r of the unit (the first addition's
+// result minus x), so the next frames' gains are x + j x r, each exact. This
+// gives how many frames (at most max) that holds for, and r; 0 where the next
+// addition has to be made on its own (a binade's edge, a tie, zero, negative
+// and subnormal gains).
+inline int32_t ramp_run(float x, float step, int32_t max, float* increment) {
+    *increment = 0.0f;
+    uint32_t bits, still;
+    std::memcpy(&bits, &x, sizeof bits);
+    const float same = x + step;
+    std::memcpy(&still, &same, sizeof still);
+    if (step == 0.0f && still == bits) return max;  // a side that does not move
+    const uint32_t exponent = bits >> 23;  // with the sign bit: negative gains are not run
+    if (exponent < 24 || exponent > 253) return 0;
+    const uint32_t lo_bits = exponent << 23, unit_bits = (exponent - 23) << 23;
+    float lo, unit;
+    std::memcpy(&lo, &lo_bits, sizeof lo);  // x in [lo, 2 lo)
+    std::memcpy(&unit, &unit_bits, sizeof unit);
+    const float hi = 2.0f * lo;
+    const float next = x + step;
+    const float r = next - x;    // exact (Sterbenz): both lie in [lo, hi)
+    const float off = step - r;  // exact: at most half a unit
+    if (!(next > lo && next < hi) || off == 0.5f * unit || off == -0.5f * unit) return 0;
+    *increment = r;
+    const int64_t units = int64_t(r / unit);
+    if (units == 0) return max;
+    const int64_t room = int64_t((r > 0 ? hi - x : x - lo) / unit);
+    return int32_t(std::min<int64_t>((room - 1) / (units < 0 ? -units : units), max));
 }
 
 }  // namespace music

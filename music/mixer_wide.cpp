@@ -1,10 +1,12 @@
 // mixer_wide.cpp: the mixer's plain and ramp loops eight frames a turn with
 // AVX2, for processors that have it; mix_plain and mix_ramp in mixer.cpp pick
-// them while the wide steps are on. Each starts and ends on the scalar loops
-// (mixer_loops.h).
+// them while the wide steps are on. Each starts on the scalar loops
+// (mixer_loops.h) for its first frame, and runs of four frames or fewer are
+// left to them.
 #include <algorithm>
 #include <cstdint>
 
+#include "music/format.h"
 #include "music/mixer_loops.h"
 #include "music/mixer_wide.h"
 #include "platform/cpu.h"
@@ -21,18 +23,27 @@ namespace {
 // two (the carry out of the fractions goes into the indexes). No FMA: every
 // product and sum is rounded on its own, in the scalar loops' order.
 //
-// Where the eight frames read within nine neighbouring values (steps up to
-// one frame, either direction) and those values lie within the sample's data
-// (length + 3 values: the frames, the guard and two zeros), the pairs
+// Where the eight frames read within seventeen neighbouring values (steps up
+// to two frames, either direction) and those values lie within the sample's
+// data (length + 3 values: the frames, the guard and two zeros), the pairs
 // s[i], s[i + 1] come from two plain loads: the 32-bit words at s[lo] and at
 // s[lo + 1] hold the pairs of the even and the odd offsets from lo, picked by
-// one lane permute each and a blend. Otherwise one 32-bit gather at &s[i]
-// brings each pair.
+// one lane permute each and a blend. Near the data's end, steps up to one
+// frame load half as much. Otherwise one 32-bit gather at &s[i] brings each
+// pair.
 //
 // The frames are written interleaved: each value is taken twice in a row and
 // multiplied by left, right, left, right... (the same products as the scalar
 // loops). Lane shuffles are kept few, since many processors run them on a
 // single port.
+//
+// A ramp's gains go on by one rounded addition a frame. Where that adds the
+// same amount every frame (ramp_run, mixer_loops.h: mostly so), a turn's
+// gains are made in closed form, gain + frame x amount, exactly; elsewhere
+// (a binade's edge, a tie) a turn makes its eight additions one by one.
+//
+// The last frames of a run (fewer than eight) make one part turn: the other
+// lanes read the first frame's values and are not stored.
 //
 // The upper halves of the ymm registers are cleared before the scalar loops
 // run: the compiler does so on return but not before a tail call, and SSE
@@ -51,19 +62,30 @@ __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride
     w.p = p;
     w.stride = stride;
     w.last = int64_t(length) + 2;
-    alignas(32) int32_t index[8];
-    alignas(32) uint32_t fraction[8];
-    for (int k = 0; k < 8; ++k) {
-        const int64_t q = p + k * stride;
-        index[k] = int32_t(q >> 32);
-        fraction[k] = uint32_t(uint64_t(q));
-    }
-    w.index = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
-    w.fraction = _mm256_load_si256(reinterpret_cast<const __m256i*>(fraction));
+    // The eight 64-bit positions in registers (no round trip through memory,
+    // whose narrow stores a wide load cannot take over), then split into
+    // their low and high halves.
+    const __m256i first = _mm256_add_epi64(_mm256_set1_epi64x(p), _mm256_setr_epi64x(0, stride, 2 * stride, 3 * stride));
+    const __m256i second = _mm256_add_epi64(first, _mm256_set1_epi64x(4 * stride));
+    const __m256i halves = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i a = _mm256_permutevar8x32_epi32(first, halves);  // low 0..3, high 0..3
+    const __m256i b = _mm256_permutevar8x32_epi32(second, halves);
+    w.fraction = _mm256_permute2x128_si256(a, b, 0x20);
+    w.index = _mm256_permute2x128_si256(a, b, 0x31);
     const int64_t eight = 8 * stride;
     w.step_fraction = _mm256_set1_epi32(int32_t(uint32_t(uint64_t(eight))));
     w.step_index = _mm256_set1_epi32(int32_t((eight >> 32) + 1));
     return w;
+}
+
+// s[i] + (s[i + 1] - s[i]) x t from each lane's pair of 16-bit values and
+// its fraction, as interpolate (mixer_loops.h) computes it.
+__attribute__((target("avx2"))) inline __m256 wide_interpolate(__m256i pair, __m256i fraction) {
+    const __m256i first = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x00000001));
+    const __m256i difference = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x0001FFFF));
+    const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fraction, 1)), _mm256_set1_ps(fraction_scale));
+    const __m256 d = _mm256_cvtepi32_ps(difference);
+    return _mm256_add_ps(_mm256_cvtepi32_ps(first), _mm256_mul_ps(d, t));
 }
 
 // The eight interpolated values of the turn; moves on to the next turn.
@@ -72,29 +94,54 @@ __attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide
     const int64_t lo = std::min(i0, i7);
     w.p += 8 * w.stride;
     __m256i pair;
-    if (std::max(i0, i7) - lo <= 7 && lo + 8 <= w.last) {
+    const int64_t span = std::max(i0, i7) - lo;
+    if (span <= 15 && (lo + 16 <= w.last || (span <= 7 && lo + 8 <= w.last))) {
         const __m256i at = _mm256_sub_epi32(w.index, _mm256_set1_epi32(int32_t(lo)));
         const __m256i half = _mm256_srli_epi32(at, 1);
-        const __m256i even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
-        const __m256i odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
+        __m256i even, odd;
+        if (lo + 16 <= w.last) {
+            even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo));
+            odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo + 1));
+        } else {
+            even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
+            odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
+        }
         pair = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
                                                     _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
                                                     _mm256_castsi256_ps(_mm256_slli_epi32(at, 31))));
     } else {
         pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), w.index, 2);
     }
-    // s[i] and s[i + 1] - s[i] out of each pair's two 16-bit halves.
-    const __m256i first = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x00000001));
-    const __m256i difference = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x0001FFFF));
-    const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(w.fraction, 1)), _mm256_set1_ps(fraction_scale));
-    const __m256 d = _mm256_cvtepi32_ps(difference);
+    const __m256 v = wide_interpolate(pair, w.fraction);
     // index += (8 x stride >> 32) + carry, the carry out of the fractions'
     // sum being 1 exactly where the sum came out below the addend.
     const __m256i fraction = _mm256_add_epi32(w.fraction, w.step_fraction);
     const __m256i no_carry = _mm256_cmpeq_epi32(_mm256_max_epu32(fraction, w.step_fraction), fraction);
     w.index = _mm256_add_epi32(_mm256_add_epi32(w.index, w.step_index), no_carry);
     w.fraction = fraction;
-    return _mm256_add_ps(_mm256_cvtepi32_ps(first), _mm256_mul_ps(d, t));
+    return v;
+}
+
+// The values of the first n (1..7) frames of the turn, the last of a run;
+// the other lanes read the first frame's pair, so nothing past the frames is
+// read. The turn does not move on.
+__attribute__((target("avx2"))) inline __m256 wide_values_tail(const int16_t* s, const Wide& w, int32_t n) {
+    const __m256i in = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i index = _mm256_blendv_epi8(_mm256_set1_epi32(int32_t(w.p >> 32)), w.index, in);
+    return wide_interpolate(_mm256_i32gather_epi32(reinterpret_cast<const int*>(s), index, 2), w.fraction);
+}
+
+// wide_add for the first n (1..7) frames only.
+__attribute__((target("avx2"))) inline void wide_add_tail(float* out, __m256 v, __m256 gains_a, __m256 gains_b,
+                                                          int32_t n) {
+    const __m256i lane = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i mask_a = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane);
+    const __m256i mask_b = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - 4), lane);
+    const __m256 a = _mm256_permutevar8x32_ps(v, lane);
+    const __m256 b = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
+    _mm256_maskstore_ps(out, mask_a, _mm256_add_ps(_mm256_maskload_ps(out, mask_a), _mm256_mul_ps(a, gains_a)));
+    _mm256_maskstore_ps(out + 8, mask_b,
+                        _mm256_add_ps(_mm256_maskload_ps(out + 8, mask_b), _mm256_mul_ps(b, gains_b)));
 }
 
 // Adds frames 0..3 of v times the gains (left, right, left, right...) into
@@ -110,7 +157,7 @@ __attribute__((target("avx2"))) inline void wide_add(float* out, __m256 v, __m25
 
 __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
                                                     float* out, int32_t n, float left, float right) {
-    if (n >= 9) {
+    if (n >= 5) {
         // Frame 0 from any position; from frame 1 on the sequence is regular.
         mix_plain_scalar(s, position, delta, out, 1, left, right);
         out += 2;
@@ -119,6 +166,11 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
         const __m256 gains = _mm256_setr_ps(left, right, left, right, left, right, left, right);
         for (; n >= 8; n -= 8, out += 16) wide_add(out, wide_values(s, w), gains, gains);
         position = w.p;
+        if (n > 0) {
+            wide_add_tail(out, wide_values_tail(s, w, n), gains, gains, n);
+            position = w.p + int64_t(n) * w.stride;
+            n = 0;
+        }
         _mm256_zeroupper();
     }
     if (n > 0) mix_plain_scalar(s, position, delta, out, n, left, right);
@@ -127,22 +179,58 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
                                                    float* out, int32_t n, float& left, float& right, float left_step,
                                                    float right_step) {
-    if (n >= 9) {
+    if (n >= 5) {
         mix_ramp_scalar(s, position, delta, out, 1, left, right, left_step, right_step);
         out += 2;
         --n;
         Wide w = wide_start(position, stride_of(delta), length);
         float l = left, r = right;
-        alignas(32) float gains[16];
-        for (; n >= 8; n -= 8, out += 16) {
-            // The gains go on frame by frame, as in the scalar loop.
-            for (int k = 0; k < 8; ++k) {
+        while (n >= 8) {
+            // Whole turns whose gains are l + j x left_by and r + j x right_by
+            // (ramp_run), made in the vector registers.
+            float left_by = 0, right_by = 0;
+            const int32_t left_run = ramp_run(l, left_step, n, &left_by);
+            const int32_t right_run = left_run >= 8 ? ramp_run(r, right_step, n, &right_by) : 0;
+            const int32_t m = std::min(left_run, right_run) & ~7;
+            if (m == 0) {
+                // One turn with the additions made one by one.
+                alignas(32) float gains[16];
+                for (int k = 0; k < 8; ++k) {
+                    gains[2 * k] = l;
+                    gains[2 * k + 1] = r;
+                    l += left_step;
+                    r += right_step;
+                }
+                wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
+                out += 16;
+                n -= 8;
+                continue;
+            }
+            const __m256 base = _mm256_setr_ps(l, r, l, r, l, r, l, r);
+            const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
+            const __m256 eight = _mm256_set1_ps(8.0f);
+            __m256 frames_a = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), frames_b = _mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7);
+            for (int32_t k = 0; k < m; k += 8, out += 16) {
+                wide_add(out, wide_values(s, w), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
+                         _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)));
+                frames_a = _mm256_add_ps(frames_a, eight);
+                frames_b = _mm256_add_ps(frames_b, eight);
+            }
+            l += float(m) * left_by;
+            r += float(m) * right_by;
+            n -= m;
+        }
+        if (n > 0) {  // the last frames: one part turn
+            alignas(32) float gains[16] = {};
+            for (int32_t k = 0; k < n; ++k) {
                 gains[2 * k] = l;
                 gains[2 * k + 1] = r;
                 l += left_step;
                 r += right_step;
             }
-            wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
+            wide_add_tail(out, wide_values_tail(s, w, n), _mm256_load_ps(gains), _mm256_load_ps(gains + 8), n);
+            w.p += int64_t(n) * w.stride;
+            n = 0;
         }
         left = l;
         right = r;

@@ -17,6 +17,5 @@ __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t le
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
                                                    float* out, int32_t n, float& left, float& right, float left_step,
                                                    float right_step);
-
 }  // namespace music
 #endif

@@ -20,6 +20,7 @@
 #include <numbers>
 
 #include "music/effects.h"
+#include "music/periods.h"
 
 namespace music {
 namespace {
@@ -95,6 +96,8 @@ void tone_porta_step(ChannelState& c) {
         c.period -= s;
         if (c.period < c.porta_target) c.period = c.porta_target;
     }
+    // FastTracker 2's glissando (E3x): the slide is heard in semitones.
+    if (ft2_rules() && c.glissando) c.pitch_offset = semitone_offset(c.period, c.finetune, 0);
 }
 
 void vibrato_compute(ChannelState& c) {

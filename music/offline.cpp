@@ -25,6 +25,16 @@ const uint8_t* offline_block() {
     return stream.wave_buffer + size_t(block) * block_bytes;
 }
 
-void offline_stop() { player_stop(); }
+void offline_block_peaks(int32_t* left, int32_t* right) {
+    *left = stream.peak_left;
+    *right = stream.peak_right;
+}
+
+void offline_set_tick_hook(OfflineTickHook hook, void* context) { fill_set_tick_hook(hook, context); }
+
+void offline_stop() {
+    fill_set_tick_hook(nullptr, nullptr);
+    player_stop();
+}
 
 }  // namespace music

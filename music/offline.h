@@ -24,7 +24,15 @@ int32_t offline_start(const void* data, int32_t size, int32_t kind);
 // offline_start, after offline_stop or a failed start, while the streaming
 // player plays).
 const uint8_t* offline_block();
-// Releases the module; offline_block refuses from here on.
+// The largest absolute output sample of each side (0..32768) in the block
+// offline_block returned last.
+void offline_block_peaks(int32_t* left, int32_t* right);
+// Calls hook(context, frame, after) around every tick the following blocks
+// run: before the tick (after false) and after it (after true), with the
+// tick's first frame within its block. offline_stop removes it.
+using OfflineTickHook = void (*)(void* context, int32_t frame, bool after);
+void offline_set_tick_hook(OfflineTickHook hook, void* context);
+// Releases the module and the tick hook; offline_block refuses from here on.
 void offline_stop();
 
 }  // namespace music

@@ -28,10 +28,22 @@ inline bool linear_table() { return (song.flags & 1) != 0; }
 
 // The Amiga-table period of a real note for the sample's finetune.
 int32_t amiga_period(int32_t real_note, const SampleRecord* sample);
+// The same for a finetune given directly (-128..127).
+int32_t amiga_period_tuned(int32_t real_note, int32_t finetune);
 // Linear-table period of a real note (-1..254) with the sample's finetune.
 int32_t linear_period(int32_t real_note, const SampleRecord* sample);
 // The period a note starts at under the song's frequency table.
 int32_t note_period(int32_t real_note, const SampleRecord* sample);
+// FastTracker 2's note periods, from a finetune of the channel (-128..127)
+// instead of the sample's: the period of a real note, and the note nearest
+// to a period between notes (0..top_note; half-way goes to the lower note).
+// An arpeggio or a glissando plays that note moved by some semitones, held at
+// the table's top entry (top_note at finetune 0), as an offset to add to
+// pitch_offset.
+constexpr int32_t top_note = 96;
+int32_t tuned_period(int32_t real_note, int32_t finetune);
+int32_t semitone_of(int32_t period, int32_t finetune);
+int32_t semitone_offset(int32_t period, int32_t finetune, int32_t semitones);
 // Frequency in frames per second of period + pitch_offset under the song's
 // table, raised to 100; 0 when period + pitch_offset is 0 (no change).
 int32_t period_frequency(int32_t period, int32_t pitch_offset);

@@ -67,6 +67,14 @@ void player_set_rules(int32_t rules) { stream.next_rules = rules == 1 ? Rules::f
 
 int32_t player_get_rules() { return stream.next_rules == Rules::ft2 ? 1 : 0; }
 
+void player_set_interpolation(int32_t interpolation) {
+    stream.next_interpolation = interpolation == 1   ? Interpolation::cubic
+                                : interpolation == 2 ? Interpolation::sinc
+                                                     : Interpolation::linear;
+}
+
+int32_t player_get_interpolation() { return int32_t(stream.next_interpolation); }
+
 int32_t player_get_levels() { return stream.info_ring[stream.info_index.load() & (block_count - 1)].levels.load(); }
 
 int32_t player_get_time() { return stream.info_ring[stream.info_index.load() & (block_count - 1)].time.load(); }

@@ -21,6 +21,12 @@ namespace music {
 void player_set_rules(int32_t rules);
 int32_t player_get_rules();
 
+// The interpolation of the next start (player_start, offline_start): 0 linear
+// (the default, and the viewer's), 1 a 4-point cubic, 2 an 8-tap windowed
+// sinc. Other values act as 0. Survives stops and starts, like the rules.
+void player_set_interpolation(int32_t interpolation);
+int32_t player_get_interpolation();
+
 // Stops whatever plays; then, unless data is null, loads the module and plays
 // it from its first order and row. Non-zero while playing.
 int32_t player_start(const void* data, int32_t size, int32_t kind);

@@ -1,5 +1,6 @@
 // replayer.cpp: the song's clock and rows: set_bpm, replayer_reset,
-// replayer_tick, play_row (the first tick of a row, its 14 channel steps),
+// replayer_tick, play_row (the first tick of a row: notes, instruments, the
+// volume column, key-offs, envelopes and first-tick effects of every channel),
 // continue_row (every other tick) and the rule that picks the next row.
 //
 //   replayer_reset();                        // after a load: start values, order 0 row 0
@@ -16,6 +17,12 @@
 //   channel whose instrument does not exist (also in a module without
 //   instruments) plays the empty sample with no envelopes or auto-vibrato;
 // - sample maps: the latched note is 0..95.
+//
+// FastTracker 2's rules (ft2_rules()) change a few channel steps: a key-off
+// without a volume envelope drops the volume instead of the envelope value,
+// K00 turns a note beside it into a key-off, an instrument without a note
+// takes the playing sample's volume and panning, and EDy holds the whole cell
+// back to tick y (play_held_note).
 #include "music/replayer.h"
 
 #include "music/effects.h"
@@ -72,48 +79,109 @@ void fade(ChannelState& c, const Instrument* ins) {
     if (c.fadeout_volume < 0) c.fadeout_volume = 0;
 }
 
-void play_channel(ChannelState& c, const Cell& cell, RowState& row) {
-    // 1-2: note and instrument, unless the note is a tone portamento target.
-    bool porta = cell.effect == fx_tone_porta || cell.effect == fx_tone_porta_slide;
-    if (!porta) {
-        if (cell.instrument != 0) c.instrument = uint8_t(cell.instrument - 1);
-        if (cell.note >= 1 && cell.note <= 96) c.note = uint8_t(cell.note - 1);
+bool is_note(uint8_t note) { return note >= 1 && note <= 96; }
+
+// FastTracker 2's rules: EDy with y above 0 holds the whole cell back to
+// tick y of the row (of each repetition, under a pattern delay).
+bool held_back(const Cell& cell) {
+    return ft2_rules() && cell.effect == fx_extended && (cell.parameter >> 4) == 0xD && (cell.parameter & 15) != 0;
+}
+
+// The period of a note the cell starts (or aims a tone portamento at).
+void take_note(ChannelState& c, const Cell& cell, SampleRecord* sample) {
+    int32_t real = ((cell.note + sample->relative_note) & 255) - 1;
+    c.real_note = uint8_t(real);
+    if (ft2_rules()) {
+        // E5x tunes this note only; every other note takes the sample's finetune.
+        bool e5 = cell.effect == fx_extended && (cell.parameter >> 4) == 0x5;
+        c.finetune = int8_t(e5 ? ((cell.parameter & 15) - 8) * 16 : sample->finetune);
+        c.note_period = tuned_period(real, c.finetune);
+    } else {
+        c.note_period = note_period(real, sample);
     }
-    // 3: instrument and sample.
+}
+
+// FastTracker 2's rules: where an instrument byte takes its volume and
+// panning from. With a note, the note's sample; without one, the sample that
+// is playing (when there is one).
+const SampleRecord* defaults_from(const ChannelState& c, const Cell& cell, const SampleRecord* sample) {
+    if (is_note(cell.note) || !c.voice->sample || c.voice->sample == &empty_sample) return sample;
+    return c.voice->sample;
+}
+
+// FastTracker 2's rules: the envelopes, auto-vibrato and fade-out start
+// again while the volume and panning stay.
+void restart_envelopes(ChannelState& c, const SampleRecord* sample) {
+    int32_t volume = c.volume, panning = c.panning;
+    apply_instrument_defaults(c, sample);
+    c.volume = volume;
+    c.panning = panning;
+}
+
+void play_channel(ChannelState& c, const Cell& given, RowState& row) {
+    const bool ft2 = ft2_rules();
+    Cell cell = given;
+    // FastTracker 2 reads a note beside K00 as a key-off.
+    if (ft2 && cell.effect == fx_key_off && cell.parameter == 0 && is_note(cell.note)) cell.note = 97;
+    const bool held = held_back(cell);
+    // Note and instrument are latched, unless the note is a tone portamento target.
+    bool porta = cell.effect == fx_tone_porta || cell.effect == fx_tone_porta_slide;
+    if (!porta && !held) {
+        if (cell.instrument != 0) c.instrument = uint8_t(cell.instrument - 1);
+        if (is_note(cell.note)) c.note = uint8_t(cell.note - 1);
+    }
+    // The instrument and sample they select.
     const Instrument* ins = channel_instrument(c);
     SampleRecord* sample = channel_sample(c, ins);
     ChannelTick t{cell, sample, ins};
-    // 4: what a note delay goes back to.
+    // What a note delay goes back to.
     Kept kept{c.volume, c.period, c.panning};
-    // 5-6: a tremolo that ends leaves its last offset in the volume
+    // A tremolo that ends leaves its last offset in the volume
     // (FastTracker 2 goes back to the volume without it).
     if (cell.effect != fx_tremolo && c.last_effect == fx_tremolo && !ft2_rules()) c.volume += c.volume_offset;
     c.last_effect = cell.effect;
     c.volume_offset = 0;
     c.pitch_offset = 0;
     c.flags = flag_pitch | flag_volume;
-    // 7: the note.
-    if (cell.note >= 1 && cell.note <= 96) {
-        int32_t real = ((cell.note + sample->relative_note) & 255) - 1;
-        c.real_note = uint8_t(real);
-        c.note_period = note_period(real, sample);
-        if (!porta && cell.volume < 0xF0) c.period = c.note_period;
-        c.flags |= flag_trigger;
+    if (!held) {
+        // The note.
+        if (is_note(cell.note)) {
+            take_note(c, cell, sample);
+            if (!porta && cell.volume < 0xF0) c.period = c.note_period;
+            c.flags |= flag_trigger;
+        }
+        bool off = cell.note >= 97 || (cell.effect == fx_key_off && (!ft2 || cell.parameter == 0));
+        if (!ft2) {
+            // Instrument defaults and volume column, then the key-off.
+            if (cell.instrument != 0) apply_instrument_defaults(c, sample);
+            volume_column_first(c, t);
+            if (off) c.released = 1;
+        } else {
+            // FastTracker 2: the key-off comes first; an instrument beside it
+            // only gives back the sample's volume and panning, and an
+            // instrument without a note takes them from the sample playing.
+            if (off) key_off(c, ins);
+            if (cell.instrument != 0) {
+                const SampleRecord* from = defaults_from(c, cell, sample);
+                if (off) {
+                    c.volume = from->volume;
+                    c.panning = from->panning;
+                    c.flags |= flag_panning;
+                } else {
+                    apply_instrument_defaults(c, from);
+                }
+            }
+            volume_column_first(c, t);
+        }
     }
-    // 8-9: instrument defaults, volume column.
-    if (cell.instrument != 0) apply_instrument_defaults(c, sample);
-    volume_column_first(c, t);
-    // 10-12: key-off, envelopes, fade-out.
-    // (FastTracker 2's Kxx with xx above 0 waits for tick xx: effect_other.)
-    bool key_off = cell.effect == fx_key_off && !(ft2_rules() && cell.parameter != 0);
-    if (cell.note >= 97 || key_off) c.released = 1;
+    // Envelopes and fade-out.
     if (envelope_active(ins, Envelope::volume))
         step_envelope(c, ins, Envelope::volume);
-    else if (c.released)
+    else if (c.released && !ft2)
         c.vol_env_value = 0;
     if (envelope_active(ins, Envelope::panning)) step_envelope(c, ins, Envelope::panning);
-    if (c.released) fade(c, ins);
-    // 13-14: the effect, then the voice.
+    if (c.released && (!ft2 || envelope_active(ins, Envelope::volume))) fade(c, ins);
+    // The effect, then the voice.
     effect_first(c, t, kept, row);
     if (ft2_rules()) ft2_hold_tremor(c);
     update_voice(c, sample, ins);
@@ -128,7 +196,7 @@ void continue_channel(ChannelState& c, const Cell& cell) {
     c.flags = 0;
     if (envelope_active(ins, Envelope::volume)) step_envelope(c, ins, Envelope::volume);
     if (envelope_active(ins, Envelope::panning)) step_envelope(c, ins, Envelope::panning);
-    if (c.released) {
+    if (c.released && (!ft2_rules() || envelope_active(ins, Envelope::volume))) {
         fade(c, ins);
         c.flags |= flag_volume;
     }
@@ -171,6 +239,50 @@ void choose_next_row(int32_t rows) {
 
 }  // namespace
 
+// A key-off. Under FastTracker 2's rules an instrument without a volume
+// envelope drops the channel's volume to 0 and the sample plays on, so a
+// later volume or instrument makes it heard again; the viewer's rules keep
+// the volume and silence the envelope value instead (see play_channel).
+void key_off(ChannelState& c, const Instrument* ins) {
+    c.released = 1;
+    if (ft2_rules() && !envelope_active(ins, Envelope::volume)) {
+        c.volume = 0;
+        c.flags |= flag_volume;
+    }
+}
+
+void play_held_note(ChannelState& c, const Cell& cell) {
+    if (cell.instrument != 0) c.instrument = uint8_t(cell.instrument - 1);
+    if (is_note(cell.note)) c.note = uint8_t(cell.note - 1);
+    const Instrument* ins = channel_instrument(c);
+    SampleRecord* sample = channel_sample(c, ins);
+    ChannelTick t{cell, sample, ins};
+    if (cell.note >= 97) {
+        // A held-back key-off releases and starts the envelopes again at once,
+        // so an envelope's sustain still holds; without a volume envelope the
+        // volume drops to 0.
+        key_off(c, ins);
+        restart_envelopes(c, sample);
+    } else {
+        if (cell.instrument != 0)
+            apply_instrument_defaults(c, defaults_from(c, cell, sample));
+        else
+            restart_envelopes(c, sample);
+        if (is_note(cell.note)) take_note(c, cell, sample);
+        volume_column_first(c, t);
+        if (is_note(cell.note)) {
+            // A tone portamento in the volume column does not hold the note back.
+            c.period = c.note_period;
+            c.flags |= flag_trigger | flag_pitch;
+        }
+    }
+    // The restarted envelopes take their first step on this tick, as on a
+    // row's first tick.
+    if (envelope_active(ins, Envelope::volume)) step_envelope(c, ins, Envelope::volume);
+    if (envelope_active(ins, Envelope::panning)) step_envelope(c, ins, Envelope::panning);
+    c.flags |= flag_volume;
+}
+
 int32_t song_orders() { return song.song_length > 256 ? 256 : song.song_length; }
 
 void set_bpm(int32_t bpm) { song.samples_per_tick = bpm <= 0 ? 110250 : 110250 / bpm; }
@@ -186,6 +298,7 @@ void replayer_reset() {
         channels[k].voice = &voices[k];
     }
     song.rules = stream.next_rules;
+    song.interpolation = stream.next_interpolation;
     song.speed = song.default_speed;
     song.global_volume = 64;
     song.samples_left = 0;

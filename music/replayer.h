@@ -19,6 +19,11 @@ void replayer_reset();
 void replayer_tick();
 void play_row();
 void continue_row();
+// A key-off on the channel (its instrument may be null). Under FastTracker
+// 2's rules an instrument without a volume envelope drops the volume to 0.
+void key_off(ChannelState& c, const Instrument* ins);
+// FastTracker 2's rules: a cell held back by EDy, played on tick y.
+void play_held_note(ChannelState& c, const Cell& cell);
 // The order-table entries the song plays: its length, at most the 256 stored.
 int32_t song_orders();
 

@@ -29,6 +29,11 @@ constexpr int32_t unity_divisor = 16;
 // Every place where the two differ reads song.rules (see ft2_rules()).
 enum class Rules : uint8_t { viewer = 0, ft2 = 1 };
 
+// How the mixer reads between a sample's frames: linear (two frames, the
+// viewer's and the default), a 4-point cubic or an 8-tap windowed sinc
+// (interpolation.h).
+enum class Interpolation : uint8_t { linear = 0, cubic = 1, sinc = 2 };
+
 // The module header's fields that stay in use, and the play state.
 struct SongState {
     PatternSlot* pattern_table;
@@ -54,10 +59,12 @@ struct SongState {
     uint16_t song_length, restart, pattern_slots, instrument_count, flags, default_speed, default_bpm;
     uint8_t order_table[256];
     Rules rules;            // taken from stream.next_rules at every start
+    Interpolation interpolation;  // taken from stream.next_interpolation at every start
 };
 
 // Channel flags: this tick's work for update_voice.
-enum : uint8_t { flag_pitch = 0x01, flag_volume = 0x02, flag_panning = 0x04, flag_trigger = 0x08, flag_restart = 0x10 };
+enum : uint8_t { flag_pitch = 0x01, flag_volume = 0x02, flag_panning = 0x04, flag_trigger = 0x08, flag_restart = 0x10,
+       flag_stop = 0x20 /* with trigger: start nothing (FastTracker 2's sample offset past the end) */ };
 
 struct Voice;
 
@@ -94,6 +101,8 @@ struct ChannelState {
     int32_t loop_row;
     int32_t loop_count;
     uint8_t real_note;
+    int8_t finetune;    // FastTracker 2's rules: the finetune of the latest note (E5x or the sample's)
+    uint8_t glissando;  // FastTracker 2's rules: E3x, tone portamento in semitones when non-zero
     uint8_t last_effect;
     uint8_t porta_down_memory, porta_up_memory;
     uint8_t xfine_down_memory, xfine_up_memory;
@@ -157,6 +166,10 @@ struct StreamState {
     platform::Heap* heap;  // every pattern, instrument and sample of the module
     std::atomic<int32_t> volume_divisor;  // 0: never set; the next start makes it 16
     Rules next_rules;  // the rule set the next start plays by (player_set_rules)
+    Interpolation next_interpolation;  // the next start's interpolation (player_set_interpolation)
+    // The largest absolute output sample of each side in the block rendered
+    // last (0..32768), found as fill_block converts it.
+    int32_t peak_left, peak_right;
 };
 
 extern SongState song;

@@ -85,6 +85,8 @@ void release_faded(Voice& v) {
         v.sample = nullptr;
 }
 
+constexpr int32_t ft2_top_frequency = 32 * output_rate;
+
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // round(v x env x fade x global x 255 / 2^35), exact, ties to even.
@@ -144,7 +146,7 @@ void refresh_voice_volume(ChannelState& c) {
 
 void update_voice(ChannelState& c, SampleRecord* sample, const Instrument* instrument) {
     auto_vibrato(c, instrument);
-    if (c.flags & flag_trigger) trigger(c, sample ? sample : &empty_sample);
+    if (c.flags & flag_trigger) trigger(c, sample && !(c.flags & flag_stop) ? sample : &empty_sample);
     release_faded(partner(*c.voice));
     Voice& v = *c.voice;
     c.volume = clamp(c.volume, 0, 64);
@@ -165,6 +167,9 @@ void update_voice(ChannelState& c, SampleRecord* sample, const Instrument* instr
     if (c.flags & flag_pitch) {
         int32_t f = period_frequency(c.period, c.pitch_offset);
         if (f != 0) set_voice_step(v, f);
+        // FastTracker 2's rules: a pitch that would step more than 32 frames
+        // per output frame ends the note.
+        if (ft2_rules() && f > ft2_top_frequency) v.sample = nullptr;
     }
 }
 

@@ -1,8 +1,10 @@
 // render_bench: how fast whole modules render, as real-time factors in
 // processor time and in wall time (seconds of 44,100 Hz stereo per second of
-// work), for the built-in module and the largest multi-channel modules of
-// the shared XM corpus, side by side with libxmp as a black-box reference
-// when it was found at configure time.
+// work), side by side with libxmp as a black-box reference when it was found
+// at configure time: the built-in module, every song of the shared corpus's
+// songs/ folder, and every other corpus module with at least four channels
+// whose one pass (the music programs' pass rule) lasts at least 30 s. They
+// render by FastTracker 2's rules, as the music programs do by default.
 //
 //   build/default/bench/music/render_bench [--benchmark_min_time=5]
 //
@@ -12,8 +14,10 @@
 // interpolation; the two are timed separately (the thread's processor clock
 // and the steady clock), interleaved so that the machine's load falls on both
 // alike. Counters: cpu_rt and wall_rt (ours), ref_cpu_rt and ref_wall_rt
-// (libxmp), x_ref (cpu_rt / ref_cpu_rt), limit (2.5, the target for x_ref)
-// and x_limit (x_ref / limit: at least 1 when the target is met).
+// (libxmp), x_ref (cpu_rt / ref_cpu_rt), limit (3, the target for x_ref of
+// every module) and x_limit (x_ref / limit: at least 1 when it is met). The
+// last lines printed give the minimum and the median x_ref of the real songs
+// (every module but the built-in one).
 //
 // The rules/ cases render the same module by the viewer's rules and by
 // FastTracker 2's in turn (each from its start, past the same warm-up, the
@@ -25,9 +29,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "cli/common/pass.h"
 #include "music/offline.h"
 #include "music/player.h"
 #include "music/state.h"
@@ -42,11 +50,15 @@ extern const unsigned int builtin_module_size;
 
 namespace {
 
-constexpr double limit = 2.5;
+constexpr double limit = 3.0;
 constexpr int blocks_per_iteration = 16;
 constexpr int warm_up_blocks = 64;  // past the first ticks, so the voices sound
 constexpr int32_t min_channels = 4;
-constexpr size_t corpus_modules = 4;
+constexpr int64_t min_pass_frames = 30 * int64_t(music::output_rate);
+
+// x_ref of every real song timed, by name (the last run of each), for the
+// closing lines.
+std::map<std::string, double> song_ratios;
 
 struct Clock {
     double cpu = 0, wall = 0;  // seconds
@@ -98,9 +110,12 @@ struct Reference {
 };
 #endif
 
-void render(benchmark::State& state, const std::vector<uint8_t>& module) {
+void render(benchmark::State& state, const std::vector<uint8_t>& module, const std::string& song) {
     music::player_set_volume(64);
-    if (!music::offline_start(module.data(), int32_t(module.size()), 1)) {
+    music::player_set_rules(1);
+    const bool loaded = music::offline_start(module.data(), int32_t(module.size()), 1) != 0;
+    music::player_set_rules(0);
+    if (!loaded) {
         state.SkipWithError("the module does not load");
         return;
     }
@@ -139,6 +154,9 @@ void render(benchmark::State& state, const std::vector<uint8_t>& module) {
     state.counters["x_ref"] = x_ref;
     state.counters["limit"] = limit;
     state.counters["x_limit"] = x_ref / limit;
+    if (!song.empty()) song_ratios[song] = x_ref;
+#else
+    (void)song;
 #endif
 }
 
@@ -180,19 +198,35 @@ void rules_cost(benchmark::State& state, const std::vector<uint8_t>& module) {
     state.counters["cost_limit"] = 1.05;
 }
 
-// The largest corpus modules of at least min_channels channels that load.
+// The real songs: every module of the corpus's songs/ folder, then every
+// other corpus module of at least min_channels channels whose first pass by
+// FastTracker 2's rules lasts at least min_pass_frames.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> corpus_modules_chosen() {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    std::vector<std::filesystem::path> songs;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUILLON_XM_CORPUS) / "songs", error))
+        if (entry.path().extension() == ".xm") songs.push_back(entry.path());
+    std::sort(songs.begin(), songs.end());
+    for (const auto& path : songs) files.emplace_back("songs/" + path.filename().string(), xm_corpus::read(path));
+    music::player_set_rules(1);
     for (const auto& path : xm_corpus::files()) {
         std::vector<uint8_t> bytes = xm_corpus::read(path);
         if (!music::offline_start(bytes.data(), int32_t(bytes.size()), 1)) continue;
         const int32_t channels = music::song.channels;
         music::offline_stop();
-        if (channels >= min_channels) files.emplace_back(path.filename().string(), std::move(bytes));
+        cli::PassPlan plan;
+        if (channels < min_channels || !cli::pass_plan(bytes.data(), int32_t(bytes.size()), 1, {1, 0}, &plan)) continue;
+        if (plan.frames >= min_pass_frames) files.emplace_back(path.filename().string(), std::move(bytes));
     }
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
-    if (files.size() > corpus_modules) files.resize(corpus_modules);
+    music::player_set_rules(0);
     return files;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
@@ -200,10 +234,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> corpus_modules_chosen(
 int main(int argc, char** argv) {
     static std::vector<uint8_t> builtin(builtin_module, builtin_module + builtin_module_size);
     static auto corpus = corpus_modules_chosen();
-    benchmark::RegisterBenchmark("render/builtin", [](benchmark::State& s) { render(s, builtin); });
+    benchmark::RegisterBenchmark("render/builtin", [](benchmark::State& s) { render(s, builtin, ""); });
     for (auto& [name, bytes] : corpus) {
         const std::vector<uint8_t>* m = &bytes;
-        benchmark::RegisterBenchmark(("render/corpus/" + name).c_str(), [m](benchmark::State& s) { render(s, *m); });
+        const std::string song = name;
+        benchmark::RegisterBenchmark(("render/corpus/" + name).c_str(),
+                                     [m, song](benchmark::State& s) { render(s, *m, song); });
     }
     benchmark::RegisterBenchmark("rules/builtin", [](benchmark::State& s) { rules_cost(s, builtin); });
     for (auto& [name, bytes] : corpus) {
@@ -213,4 +249,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!song_ratios.empty()) {
+        std::vector<double> ratios;
+        for (const auto& [name, x] : song_ratios) ratios.push_back(x);
+        const auto lowest = std::min_element(song_ratios.begin(), song_ratios.end(),
+                                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::printf("real songs: %zu, x_ref minimum %.2f (%s), median %.2f\n", ratios.size(), lowest->second,
+                    lowest->first.c_str(), median(ratios));
+    }
 }

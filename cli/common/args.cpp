@@ -8,21 +8,31 @@ namespace cli {
 
 const char* const render_usage =
     "usage: xmrender FILE.xm OUT.wav [--passes N] [--seconds S] [--volume V] [--rules ft2|viewer]\n"
+    "       [--interpolation linear|cubic|sinc]\n"
     "  renders the module to a 44,100 Hz 16-bit stereo WAV file, by default one pass of the song\n"
     "  --passes N   N passes of the song (1..10000)\n"
     "  --seconds S  S seconds of audio (up to 1800, decimals allowed); with --passes, whichever ends first\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
     "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n"
-    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n";
+    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n"
+    "  --interpolation I\n"
+    "               how samples are read between their frames: linear (the default, as the viewer\n"
+    "               plays); cubic: a 4-point cubic spline, smoother highs, less aliasing;\n"
+    "               sinc: an 8-tap windowed sinc, the least aliasing, a little slower\n";
 
 const char* const play_usage =
     "usage: xmplay FILE.xm [--seconds S] [--volume V] [--rules ft2|viewer]\n"
+    "       [--interpolation linear|cubic|sinc]\n"
     "  plays the module through the sound device; Space pauses and resumes,\n"
     "  + and - change the volume, q or Escape quits\n"
     "  --seconds S  stop after S seconds of playing (up to 1800, decimals allowed)\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
     "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n"
-    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n";
+    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n"
+    "  --interpolation I\n"
+    "               how samples are read between their frames: linear (the default, as the viewer\n"
+    "               plays); cubic: a 4-point cubic spline, smoother highs, less aliasing;\n"
+    "               sinc: an 8-tap windowed sinc, the least aliasing, a little slower\n";
 
 int64_t args_seconds(const char* text, int64_t max_ms) {
     if (!text || !*text) return 0;
@@ -92,6 +102,7 @@ struct Common {
     int64_t seconds_ms = 0;
     int32_t volume = 64;
     int32_t rules = rules_ft2;
+    int32_t interpolation = interpolation_linear;
 };
 
 ArgsResult parse(int argc, const char* const* argv, bool render, Common* c, std::string* error) {
@@ -129,6 +140,17 @@ ArgsResult parse(int argc, const char* const* argv, bool render, Common* c, std:
                 *error = std::string("--rules wants ft2 or viewer, not '") + v + "'";
                 return args_error;
             }
+        } else if ((v = option_value(argc, argv, &i, "--interpolation", &missing))) {
+            if (std::strcmp(v, "linear") == 0) {
+                c->interpolation = interpolation_linear;
+            } else if (std::strcmp(v, "cubic") == 0) {
+                c->interpolation = interpolation_cubic;
+            } else if (std::strcmp(v, "sinc") == 0) {
+                c->interpolation = interpolation_sinc;
+            } else {
+                *error = std::string("--interpolation wants linear, cubic or sinc, not '") + v + "'";
+                return args_error;
+            }
         } else if (render && (v = option_value(argc, argv, &i, "--passes", &missing))) {
             if (!args_int(v, 1, max_passes, &c->passes)) {
                 *error = std::string("--passes wants a whole number from 1 to 10000, not '") + v + "'";
@@ -158,6 +180,7 @@ ArgsResult args_parse_render(int argc, const char* const* argv, RenderArgs* out,
     out->seconds_ms = c.seconds_ms;
     out->volume = c.volume;
     out->rules = c.rules;
+    out->interpolation = c.interpolation;
     return args_ok;
 }
 
@@ -173,6 +196,7 @@ ArgsResult args_parse_play(int argc, const char* const* argv, PlayArgs* out, std
     out->seconds_ms = c.seconds_ms;
     out->volume = c.volume;
     out->rules = c.rules;
+    out->interpolation = c.interpolation;
     return args_ok;
 }
 

@@ -24,12 +24,17 @@ enum ArgsResult { args_ok, args_help, args_error };
 // viewer's own module, to hear it exactly as the viewer plays it.
 enum ArgsRules : int32_t { rules_viewer = 0, rules_ft2 = 1 };
 
+// --interpolation: how the mixer reads between a sample's frames
+// (music::player_set_interpolation); linear, the default, is the viewer's.
+enum ArgsInterpolation : int32_t { interpolation_linear = 0, interpolation_cubic = 1, interpolation_sinc = 2 };
+
 struct RenderArgs {
     std::string input, output;
     int32_t passes = 0;      // 0: not given
     int64_t seconds_ms = 0;  // 0: not given
     int32_t volume = 64;
     int32_t rules = rules_ft2;
+    int32_t interpolation = interpolation_linear;
 };
 
 struct PlayArgs {
@@ -37,6 +42,7 @@ struct PlayArgs {
     int64_t seconds_ms = 0;  // 0: play until quit
     int32_t volume = 64;
     int32_t rules = rules_ft2;
+    int32_t interpolation = interpolation_linear;
 };
 
 ArgsResult args_parse_render(int argc, const char* const* argv, RenderArgs* out, std::string* error);

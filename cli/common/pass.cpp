@@ -1,9 +1,11 @@
 // pass.cpp: the pass rule (pass.h) on the player's replayer.
 //
-// The walk calls replayer_tick directly, as fill_block would at each tick
+// pass_plan calls replayer_tick directly, as fill_block would at each tick
 // boundary, and advances its own frame count by samples_left as the tick set
 // it; nothing is mixed, and the row order, ticks and tempo do not depend on
-// the voices, so the frames match a real render exactly.
+// the voices, so the frames match a real render exactly. A render of a known
+// length takes the same steps (pass_walk_before/after) from fill_block's
+// tick hook instead, and walks the song only once.
 //
 // A played row is remembered by a 64-bit key: order (8 bits), row (16 bits)
 // and a 40-bit hash of the 32 channels' loop counters (0 when none runs, so
@@ -36,11 +38,45 @@ uint64_t loop_hash(const uint8_t counts[music::max_channels]) {
     return h ? h : 1;
 }
 
-uint64_t row_key(int32_t order, int32_t row, const uint8_t counts[music::max_channels]) {
-    return uint64_t(order & 0xFF) | uint64_t(row & 0xFFFF) << 8 | loop_hash(counts) << 24;
+uint64_t counts_hash() {
+    uint8_t counts[music::max_channels];
+    for (int32_t k = 0; k < music::max_channels; ++k) counts[k] = uint8_t(music::channels[k].loop_count);
+    return loop_hash(counts);
 }
 
 }  // namespace
+
+void pass_walk_start(PassWalk* w, const PassLimits& limits) {
+    w->limits = limits;
+    w->plan = PassPlan{};
+    w->played.clear();
+    w->previous_order = -1;
+    w->row_start = false;
+    w->counts_hash = 0;
+}
+
+void pass_walk_before(PassWalk* w) {
+    w->row_start = music::song.tick == 0;
+    if (w->row_start) w->counts_hash = counts_hash();
+}
+
+int32_t pass_walk_after(PassWalk* w) {
+    if (w->row_start) {
+        const int32_t order = music::song.order, row = music::song.row;
+        const uint64_t key = uint64_t(order & 0xFF) | uint64_t(row & 0xFFFF) << 8 | w->counts_hash << 24;
+        const bool wrapped = w->previous_order > order && row == 0 && (order == 0 || order == music::song.restart);
+        if (wrapped || w->played.count(key)) {
+            w->plan.passes += 1;
+            if (w->limits.passes > 0 && w->plan.passes >= w->limits.passes) return 0;
+            w->played.clear();
+        }
+        if (w->played.size() < remembered_rows_cap) w->played.insert(key);
+        w->previous_order = order;
+        w->plan.rows += 1;
+    }
+    w->plan.ticks += 1;
+    return 1;
+}
 
 int32_t pass_plan(const void* data, int32_t size, int32_t kind, const PassLimits& limits, PassPlan* out) {
     *out = PassPlan{};
@@ -48,36 +84,21 @@ int32_t pass_plan(const void* data, int32_t size, int32_t kind, const PassLimits
 
     int64_t target = hard_limit_frames;
     if (limits.frames > 0 && limits.frames < target) target = limits.frames;
-    std::unordered_set<uint64_t> played;
-    int32_t previous_order = -1;
+    PassWalk w;
+    pass_walk_start(&w, limits);
     int64_t frame = 0;
     bool ended = false;
     while (frame < target) {
-        if (music::song.tick == 0) {
-            uint8_t counts[music::max_channels];
-            for (int32_t k = 0; k < music::max_channels; ++k) counts[k] = uint8_t(music::channels[k].loop_count);
-            music::replayer_tick();
-            const int32_t order = music::song.order, row = music::song.row;
-            const uint64_t key = row_key(order, row, counts);
-            const bool wrapped = previous_order > order && row == 0 && (order == 0 || order == music::song.restart);
-            if (wrapped || played.count(key)) {
-                out->passes += 1;
-                if (limits.passes > 0 && out->passes >= limits.passes) {
-                    ended = true;
-                    break;
-                }
-                played.clear();
-            }
-            if (played.size() < remembered_rows_cap) played.insert(key);
-            previous_order = order;
-            out->rows += 1;
-        } else {
-            music::replayer_tick();
+        pass_walk_before(&w);
+        music::replayer_tick();
+        if (!pass_walk_after(&w)) {
+            ended = true;
+            break;
         }
-        out->ticks += 1;
         frame += music::song.samples_left > 0 ? music::song.samples_left : 1;
     }
     music::offline_stop();
+    *out = w.plan;
     out->frames = ended ? frame : target;
     out->hit_limit = !ended && (limits.frames == 0 || limits.frames > hard_limit_frames);
     return 1;

@@ -21,6 +21,7 @@
 // that are very long, end at the hard limit (30 minutes of audio).
 #pragma once
 #include <cstdint>
+#include <unordered_set>
 
 #include "music/format.h"
 
@@ -47,5 +48,25 @@ struct PassPlan {
 // from its start to the end the limits set. 1 on success, 0 when the module
 // does not load.
 int32_t pass_plan(const void* data, int32_t size, int32_t kind, const PassLimits& limits, PassPlan* out);
+
+// The same walk step by step, around the replayer's ticks wherever they run
+// (pass_plan's own loop, or a render's fill through a tick hook, so that a
+// render whose length is known needs no walk of its own):
+//   PassWalk w; pass_walk_start(&w, limits);
+//   for each tick: pass_walk_before(&w); replayer_tick(); if (!pass_walk_after(&w)) the limit ends here;
+// w.plan counts the rows, ticks and passes begun; frames are the caller's.
+struct PassWalk {
+    PassLimits limits;
+    PassPlan plan;
+    std::unordered_set<uint64_t> played;
+    int32_t previous_order;
+    bool row_start;
+    uint64_t counts_hash;
+};
+void pass_walk_start(PassWalk* w, const PassLimits& limits);
+void pass_walk_before(PassWalk* w);
+// 0 when this tick begins the row that ends the last pass the limits ask
+// for (that tick is not counted).
+int32_t pass_walk_after(PassWalk* w);
 
 }  // namespace cli

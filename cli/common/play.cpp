@@ -97,6 +97,7 @@ std::string play_status_line(const std::string& title, int32_t time_ms, int32_t 
 int32_t play_start(const PlayArgs& args) {
     music::player_set_volume(args.volume);
     music::player_set_rules(args.rules);
+    music::player_set_interpolation(args.interpolation);
     std::fflush(stderr);
     const int kept = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY);

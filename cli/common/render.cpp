@@ -3,11 +3,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "music/offline.h"
 #include "music/player.h"
+#include "music/state.h"
 #include "cli/common/wav.h"
 
 namespace cli {
@@ -39,6 +41,25 @@ bool same_file(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
+// The pass walk of a render whose length is known (--seconds alone): the
+// ticks that begin before the last frame are counted as the fill runs them.
+struct RenderWalk {
+    PassWalk walk;
+    int64_t block_start;  // the first frame of the block being rendered
+    int64_t frames;       // the render's length
+    bool counting;        // this tick begins within the render
+};
+
+void render_walk_tick(void* context, int32_t frame, bool after) {
+    RenderWalk& r = *static_cast<RenderWalk*>(context);
+    if (!after) {
+        r.counting = r.block_start + frame < r.frames;
+        if (r.counting) pass_walk_before(&r.walk);
+    } else if (r.counting) {
+        pass_walk_after(&r.walk);  // no pass limit: never ends the walk
+    }
+}
+
 }  // namespace
 
 int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSummary* out, std::string* error) {
@@ -50,9 +71,21 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
     PassLimits limits{args.passes, args.seconds_ms * frames_per_second / 1000};
     if (limits.passes == 0 && limits.frames == 0) limits.passes = 1;
     music::player_set_rules(args.rules);  // the pass plan and the render both play by them
-    if (!pass_plan(data, size, 1, limits, &out->plan)) {
-        *error = "'" + args.input + "': cannot be loaded";
-        return 0;
+    music::player_set_interpolation(args.interpolation);
+    // Passes need a walk of their own before the header can be written; a
+    // length in seconds alone is known, and the render counts as it goes.
+    const bool walk_first = limits.passes > 0;
+    RenderWalk counted{};
+    if (walk_first) {
+        if (!pass_plan(data, size, 1, limits, &out->plan)) {
+            *error = "'" + args.input + "': cannot be loaded";
+            return 0;
+        }
+    } else {
+        out->plan.frames = std::min(limits.frames, hard_limit_frames);
+        out->plan.hit_limit = limits.frames > hard_limit_frames;
+        pass_walk_start(&counted.walk, limits);
+        counted.frames = out->plan.frames;
     }
 
     WavFile w;
@@ -64,20 +97,52 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
         return 0;
     }
     out->title = module_title_shown(music::player_get_title());
+    if (!walk_first) music::offline_set_tick_hook(render_walk_tick, &counted);
+    // The blocks follow one another in the player's ring, so they are written
+    // in runs straight from it: a run ends where the ring wraps, before its
+    // first block is rendered over, and at the end.
     int32_t peak_l = 0, peak_r = 0;
+    const uint8_t* run = nullptr;
+    size_t run_bytes = 0;
     for (int64_t left = out->plan.frames; left > 0 && !w.error;) {
         const uint8_t* b = music::offline_block();
         const int32_t n = left < music::block_frames ? int32_t(left) : music::block_frames;
-        for (int32_t f = 0; f < n; ++f) {
-            const int32_t l = std::abs(int32_t(int16_t(b[4 * f] | b[4 * f + 1] << 8)));
-            const int32_t r = std::abs(int32_t(int16_t(b[4 * f + 2] | b[4 * f + 3] << 8)));
-            if (l > peak_l) peak_l = l;
-            if (r > peak_r) peak_r = r;
+        if (n == music::block_frames) {
+            int32_t l = 0, r = 0;
+            music::offline_block_peaks(&l, &r);
+            peak_l = std::max(peak_l, l);
+            peak_r = std::max(peak_r, r);
+        } else {  // the last block, cut: only its first n frames count
+            for (int32_t f = 0; f < n; ++f) {
+                peak_l = std::max(peak_l, std::abs(int32_t(int16_t(b[4 * f] | b[4 * f + 1] << 8))));
+                peak_r = std::max(peak_r, std::abs(int32_t(int16_t(b[4 * f + 2] | b[4 * f + 3] << 8))));
+            }
         }
-        wav_write(&w, b, size_t(n) * 4);
+        if (run && b != run + run_bytes) {
+            wav_write(&w, run, run_bytes);
+            run = nullptr;
+        }
+        if (!run) {
+            run = b;
+            run_bytes = 0;
+        }
+        run_bytes += size_t(n) * 4;
+        if (run_bytes == size_t(music::block_count) * music::block_bytes) {
+            wav_write(&w, run, run_bytes);
+            run = nullptr;
+        }
         left -= n;
+        counted.block_start += music::block_frames;
     }
+    if (run) wav_write(&w, run, run_bytes);
     music::offline_stop();
+    if (!walk_first) {
+        const int64_t frames = out->plan.frames;
+        const bool hit_limit = out->plan.hit_limit;
+        out->plan = counted.walk.plan;
+        out->plan.frames = frames;
+        out->plan.hit_limit = hit_limit;
+    }
     out->peak_left = peak_l;
     out->peak_right = peak_r;
     return wav_close(&w, error);

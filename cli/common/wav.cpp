@@ -73,9 +73,9 @@ int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, std::strin
             return 0;
         }
     }
-    // A buffer of our own: the C library's is a few KiB, one write each.
-    w->buffer.resize(wav_buffer_bytes);
-    (void)std::setvbuf(w->file, w->buffer.data(), _IOFBF, w->buffer.size());
+    // Unbuffered: the caller's pieces are large, and copying them through a
+    // buffer only costs time.
+    (void)std::setvbuf(w->file, nullptr, _IONBF, 0);
     w->expected = uint64_t(frames) * 4;
     uint8_t header[wav_header_bytes];
     wav_header(header, uint32_t(frames));
@@ -99,7 +99,6 @@ int32_t wav_close(WavFile* w, std::string* error) {
     }
     int err = w->error;
     if (!err && std::fflush(w->file) != 0) err = errno ? errno : EIO;
-    if (!err && !w->temporary.empty()) err = files_sync(w->file);
     if (std::fclose(w->file) != 0 && !err) err = errno ? errno : EIO;
     w->file = nullptr;
     if (!err && w->written != w->expected) err = EIO;

@@ -27,6 +27,12 @@ TEST(Args, RenderOptionsAnywhere) {
     EXPECT_EQ(a.rules, cli::rules_viewer);
     ASSERT_EQ(render({"a", "b", "--rules=ft2"}, &a, &e), cli::args_ok) << e;
     EXPECT_EQ(a.rules, cli::rules_ft2);
+    EXPECT_EQ(a.interpolation, cli::interpolation_linear);
+    for (auto [word, want] : {std::pair{"linear", cli::interpolation_linear}, std::pair{"cubic", cli::interpolation_cubic},
+                              std::pair{"sinc", cli::interpolation_sinc}}) {
+        ASSERT_EQ(render({"a", "b", "--interpolation", word}, &a, &e), cli::args_ok) << e;
+        EXPECT_EQ(a.interpolation, want) << word;
+    }
     ASSERT_EQ(render({"--", "-odd.xm", "--volume"}, &a, &e), cli::args_ok) << e;
     EXPECT_EQ(a.input, "-odd.xm");
     EXPECT_EQ(a.output, "--volume");
@@ -53,6 +59,8 @@ TEST(Args, RenderRefusals) {
         {{"a", "b", "--loud"}, "unknown option '--loud'"},
         {{"a", "b", "--rules", "FT2"}, "--rules wants ft2 or viewer"},
         {{"a", "b", "--rules"}, "--rules needs a value"},
+        {{"a", "b", "--interpolation", "Sinc"}, "--interpolation wants linear, cubic or sinc"},
+        {{"a", "b", "--interpolation"}, "--interpolation needs a value"},
     };
     for (const auto& c : cases) {
         cli::RenderArgs a;
@@ -80,6 +88,10 @@ TEST(Args, SecondsAndPlay) {
     w = {"xmplay", "song.xm", "--rules", "viewer"};
     ASSERT_EQ(cli::args_parse_play(int(w.size()), w.data(), &p, &e), cli::args_ok) << e;
     EXPECT_EQ(p.rules, cli::rules_viewer);
+    EXPECT_EQ(p.interpolation, cli::interpolation_linear);
+    w = {"xmplay", "song.xm", "--interpolation=cubic"};
+    ASSERT_EQ(cli::args_parse_play(int(w.size()), w.data(), &p, &e), cli::args_ok) << e;
+    EXPECT_EQ(p.interpolation, cli::interpolation_cubic);
     w = {"xmplay", "song.xm", "--passes", "2"};  // rendering only
     EXPECT_EQ(cli::args_parse_play(int(w.size()), w.data(), &p, &e), cli::args_error);
     w = {"xmplay"};

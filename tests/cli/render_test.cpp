@@ -64,9 +64,11 @@ int64_t wav_frames(const std::vector<uint8_t>& f) {
     return int64_t(f.size() - 44) / 4;
 }
 
-int32_t peak(const std::vector<uint8_t>& f) {
+// The largest absolute sample of one side (0 left, 1 right) of a WAV file.
+int32_t peak(const std::vector<uint8_t>& f, int side) {
     int32_t p = 0;
-    for (size_t i = 44; i + 1 < f.size(); i += 2) p = std::max(p, std::abs(int32_t(int16_t(le16(&f[i])))));
+    for (size_t i = 44 + 2 * size_t(side); i + 1 < f.size(); i += 4)
+        p = std::max(p, std::abs(int32_t(int16_t(le16(&f[i])))));
     return p;
 }
 
@@ -84,7 +86,10 @@ TEST(Render, WavHeaderAndLength) {
     } cases[] = {
         {{}, pass, "1 pass, 32 rows, 192 ticks, 169,344 frames, 0:03.840"},
         {{"--passes", "2"}, 2 * pass, "2 passes, 64 rows"},
-        {{"--seconds", "1.5"}, 66150, "66,150 frames, 0:01.500"},
+        // A length in seconds alone is counted by the render itself: rows and
+        // ticks begun before its end, passes completed within it.
+        {{"--seconds", "1.5"}, 66150, "0 passes, 13 rows, 75 ticks, 66,150 frames, 0:01.500"},
+        {{"--seconds", "5"}, 220500, "1 pass, 42 rows, 250 ticks, 220,500 frames"},
         {{"--seconds", "0.001"}, 44, "44 frames"},  // ends inside the first block
         {{"--seconds", "60", "--passes", "3"}, 3 * pass, "3 passes"},
     };
@@ -129,16 +134,22 @@ TEST(Render, VolumeAndReportedPeaks) {
     xmw::Module m = songs::plain(1);
     for (int r = 0; r < 16; r += 4) xmw::cell(m, 0, r, 1) = {61, 1, 0, 0, 0};  // both channels: loud
     const std::string in = songs::write_file(dir, "song.xm", xmw::xm_write(m));
-    int32_t peaks[3];
-    const int32_t volumes[] = {0, 32, 64};
-    for (int k = 0; k < 3; ++k) {
-        const Result r = run({in, dir + "/out.wav", "--volume", std::to_string(volumes[k])});
+    // Each side's reported peak is its own in the file, also when the last
+    // block is cut (--seconds) and over several turns of the player's ring.
+    int32_t peaks[4];
+    const std::vector<std::string> options[] = {
+        {"--volume", "0"}, {"--volume", "32"}, {"--volume", "64"}, {"--seconds", "2.207"}};
+    for (int k = 0; k < 4; ++k) {
+        std::vector<std::string> words = {in, dir + "/out.wav"};
+        words.insert(words.end(), options[k].begin(), options[k].end());
+        const Result r = run(words);
         ASSERT_EQ(r.code, 0) << r.err;
         const std::vector<uint8_t> f = songs::read_file(dir + "/out.wav");
-        peaks[k] = peak(f);
+        peaks[k] = std::max(peak(f, 0), peak(f, 1));
         int32_t l = -1, rr = -1;
         ASSERT_EQ(std::sscanf(r.out.substr(r.out.find("peaks")).c_str(), "peaks L %d R %d", &l, &rr), 2) << r.out;
-        EXPECT_EQ(std::max(l, rr), peaks[k]);
+        EXPECT_EQ(l, peak(f, 0));
+        EXPECT_EQ(rr, peak(f, 1));
     }
     EXPECT_EQ(peaks[0], 0);
     EXPECT_GT(peaks[1], 0);

@@ -304,7 +304,7 @@ TEST(Mixer, WideStepsMatchTheScalarLoops) {
     cases.push_back({"long forward loop, step 1", 2000, 1, 100, 1700, 1.0, 0, 0});
     cases.push_back({"ping-pong, slow backwards", 2000, 2, 40, 1900, 0.999, 1500.5, 1});
     cases.push_back({"ping-pong, fast", 4000, 2, 0, 4000, 3.3, 10, 0});
-    const int sizes[] = {1000, 17, 9, 8, 300, 24, 700};
+    const int sizes[] = {1000, 17, 5, 9, 6, 8, 7, 300, 24, 700};
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = sample(noise(c.length, 3), c.loop_type, c.loop_start, c.loop_length);

@@ -32,8 +32,14 @@ TEST(Corpus, EveryLoadedModulePlaysThrough) {
     const std::vector<fs::path> files = corpus();
     if (files.empty()) GTEST_SKIP() << "no corpus at " << QUILLON_XM_CORPUS;
     int played = 0;
+    // Under each rule set in turn: the viewer's and FastTracker 2's.
+    struct Restore {
+        ~Restore() { stream.next_rules = song.rules = Rules::viewer; }
+    } restore;
+    for (const Rules rules : {Rules::viewer, Rules::ft2})
     for (const fs::path& f : files) {
-        SCOPED_TRACE(f.filename().string());
+        SCOPED_TRACE(f.filename().string() + (rules == Rules::ft2 ? " (FastTracker 2's rules)" : ""));
+        stream.next_rules = rules;
         const std::vector<uint8_t> bytes = xm_corpus::read(f);
         // Exactly the file's bytes, so that a read past them is seen.
         std::unique_ptr<uint8_t[]> block(new uint8_t[bytes.size()]);

@@ -10,6 +10,22 @@
 
 using namespace music;
 
+namespace {
+
+// Every test ends with the viewer's rules, for the next start and for the
+// song state: a test that plays by FastTracker 2's rules then cannot leak
+// them into a test that reads song.rules without starting a song.
+struct ViewerRulesAfterEachTest : ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { stream.next_rules = song.rules = Rules::viewer; }
+};
+
+const bool listening = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ViewerRulesAfterEachTest);
+    return true;
+}();
+
+}  // namespace
+
 xmw::Module one_channel(int channels) {
     xmw::Module m;
     m.channels = uint16_t(channels);

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     source_select(1, int32_t(file.size()));
     source.open(file.data());
     stream.heap = platform::heap_create();
-    SampleRecord* head = sample_read_head();
+    SampleRecord* head = sample_read_head(40);  // the 40-byte header built above
     check(head != nullptr);
 
     // Head fields: frames, and a loop inside them or none at all.

@@ -12,17 +12,26 @@
 //   scripts/fuzz xmfuzz 600            (builds the fuzz preset, seeds, runs)
 //   build/fuzz/tools/xmfuzz/xmfuzz -rss_limit_mb=2048 -timeout=10 CORPUS_DIR
 //
-// QUILLON_FUZZ_BLOCKS=n in the environment renders n blocks instead.
+// QUILLON_FUZZ_BLOCKS=n in the environment renders n blocks instead; the
+// replayer then runs on alone, without mixing, up to the tick budget.
+//
+// Each input plays by one of the two rule sets: the low bit of its last byte
+// picks the viewer's (0) or FastTracker 2's (1), so every input stays
+// reproducible and the fuzzer explores both. QUILLON_FUZZ_RULES=0 or 1
+// plays every input by that one set.
 #include <cstdint>
 #include <cstdlib>
 
 #include "music/offline.h"
+#include "music/player.h"
+#include "music/replayer.h"
 #include "music/state.h"
 
 using namespace music;
 
 namespace {
 int render_blocks = 130;
+int forced_rules = -1;  // -1: chosen by each input
 constexpr int64_t tick_budget = 400;
 
 void check(bool ok) {
@@ -57,11 +66,13 @@ void walk_tables() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (const char* n = std::getenv("QUILLON_FUZZ_BLOCKS")) render_blocks = std::atoi(n);
+    if (const char* r = std::getenv("QUILLON_FUZZ_RULES")) forced_rules = std::atoi(r) == 1 ? 1 : 0;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (size_t(1) << 24)) return 0;
+    player_set_rules(forced_rules >= 0 ? forced_rules : (size ? data[size - 1] & 1 : 0));
     // libFuzzer's buffer is exactly size bytes, so a read past it is caught.
     if (!offline_start(size ? data : reinterpret_cast<const uint8_t*>(""), int32_t(size), 1)) return 0;
     walk_tables();
@@ -73,6 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t* out = offline_block();
         sink = sink ^ out[0] ^ out[4095];
     }
+    // The rows after the rendered blocks, with no mixing: the replayer alone
+    // runs on to the tick budget, which reaches later rows (and their
+    // effects) at a fraction of the cost of rendering them.
+    for (; ticks < tick_budget; ++ticks) replayer_tick();
     offline_stop();
     return 0;
 }

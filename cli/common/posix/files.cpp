@@ -33,8 +33,6 @@ std::FILE* files_create_beside(const std::string& path, bool existing, unsigned 
     return f;
 }
 
-int files_sync(std::FILE* f) { return ::fsync(::fileno(f)) != 0 && errno != EINVAL ? errno : 0; }
-
 int files_replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
 }

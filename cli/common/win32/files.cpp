@@ -37,8 +37,6 @@ std::FILE* files_create_beside(const std::string& path, bool, unsigned, std::str
     return f;
 }
 
-int files_sync(std::FILE* f) { return _commit(_fileno(f)) != 0 ? errno : 0; }
-
 int files_replace(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
     return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;

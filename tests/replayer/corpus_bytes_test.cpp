@@ -1,0 +1,146 @@
+// corpus_bytes_test.cpp: the bytes that real modules render to, held fixed.
+// Every module of the shared corpus and its songs/ folder is rendered from
+// its start for 20 s under each rule set, at full volume, and the 64-bit
+// FNV-1a hash of the blocks must be the one stored below. A change to the
+// mixer or the replayer that is meant to be faster, not different, keeps
+// every line; one that changes the sound changes a line on purpose (the
+// failure message gives the new value).
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "music/offline.h"
+#include "music/player.h"
+#include "tests/support/xm_corpus.h"
+
+using namespace music;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int blocks = 862;  // 20 s
+
+struct Stored {
+    const char* name;
+    uint64_t viewer, ft2;  // the hash under each rule set
+};
+
+// Modules that do not load are absent.
+const Stored stored[] = {
+    {"bidi_sync.xm", 0x9b88586bf527a325ull, 0x9b88586bf527a325ull},
+    {"f-load_xm_invalid_comment_length.xm", 0x588c67178ed03748ull, 0x95d153faee948f9dull},
+    {"f-load_xm_invalid_instsize.xm", 0x9b88586bf527a325ull, 0x9b88586bf527a325ull},
+    {"f-load_xm_invalid_pattern_length.xm", 0x9b88586bf527a325ull, 0x9b88586bf527a325ull},
+    {"f-load_xm_orders_mismatch.xm", 0x9b88586bf527a325ull, 0x9b88586bf527a325ull},
+    {"f-load_xm_zero_samples.xm", 0x9b88586bf527a325ull, 0x9b88586bf527a325ull},
+    {"f-play_xm_bad_env_sustain.xm", 0xa85e261c0dd52e1full, 0x4146449dda5b00edull},
+    {"f-play_xm_bad_instrument.xm", 0x9b88586bf527a325ull, 0x9b88586bf527a325ull},
+    {"f-play_xm_vol_env_clamp.xm", 0x4e00d744b694d694ull, 0x82be25cca18fd4e5ull},
+    {"finefx_ft2.xm", 0xa2a251a3449df03eull, 0xd2d3c7df97bd1d9bull},
+    {"format_xm_pattrunc.xm", 0x9b88586bf527a325ull, 0x9b88586bf527a325ull},
+    {"ft2_delay_defaults.xm", 0x5fbe9c65d7a99fb8ull, 0xef468cc7e8f39f66ull},
+    {"ft2_delay_envelope_off.xm", 0x867d2931f67bf86aull, 0xc052bdf9ab1fbb47ull},
+    {"ft2_delay_envelope_on.xm", 0xd5cee4d1d6b4cbfbull, 0x5b6f1793b8a1b20eull},
+    {"ft2_delay_envelope_sustain.xm", 0x747c4f013c95758dull, 0xeb1e919c1660fad8ull},
+    {"ft2_delay_note_memory.xm", 0x122f0f4b4020b470ull, 0x866bdfaf210fc1b4ull},
+    {"ft2_delay_volume_column.xm", 0x58eb9ac1e1bc376bull, 0x734d46f93003e547ull},
+    {"ft2_double_toneporta.xm", 0x688a02165618315eull, 0x3bd2a62270305246ull},
+    {"ft2_envelope_invalid_ins.xm", 0x6ac658fa4f0f70f9ull, 0x526441755e65f35full},
+    {"ft2_envelope_reset.xm", 0xdad98092ce2db175ull, 0x9f439f773478ac96ull},
+    {"ft2_instrument_fade_update.xm", 0x8032d17c0250edaaull, 0x0f0afada7cece65aull},
+    {"ft2_instrument_memory_default.xm", 0xef08cc2eebf819b5ull, 0xf57b7634a65e1fd8ull},
+    {"ft2_invalid_ins_defaults.xm", 0x2cc8a45a7e880718ull, 0x59fe90fe0f8822e5ull},
+    {"ft2_invalid_porta_target.xm", 0x9a3aee65fb3aa411ull, 0xec5d61a20177357cull},
+    {"ft2_k00_defaults.xm", 0x5387bc269f0850b8ull, 0x2e1f02e65ed72409ull},
+    {"ft2_k00_is_note_off.xm", 0x5247cc8807cda568ull, 0x1972c2f72668b17eull},
+    {"ft2_kxx.xm", 0x98b5cad50cd2cc7full, 0x73eaed0550d054aeull},
+    {"ft2_no_note_ins_envelope.xm", 0xf51bf11b624a0133ull, 0xaf0cec5b6feecac8ull},
+    {"ft2_note_invalid_subins.xm", 0x4e12357b51980039ull, 0xd5acf77d6a1591d9ull},
+    {"ft2_note_no_fadeout_reset.xm", 0x4d09428fcc91d37full, 0x649cdc679542e0e6ull},
+    {"ft2_note_off_after_invalid_ins.xm", 0xdd2a7ce1f68ce435ull, 0x3857aca9a32833a5ull},
+    {"ft2_note_off_fade.xm", 0x0be4dd13e9ff527bull, 0x60112445f86185cbull},
+    {"ft2_note_off_sustain.xm", 0x894795ea6066b6feull, 0x3edb75f11c110a79ull},
+    {"ft2_note_range.xm", 0x20726c6ad533aa5cull, 0x81aaf3584b528783ull},
+    {"ft2_note_range_instrument_fade.xm", 0x6c83b25a14cfe9f0ull, 0x3e120e8d701c566eull},
+    {"ft2_offset_memory.xm", 0x894a5f31ccd5d000ull, 0xd3e41e751f07d376ull},
+    {"ft2_tremor_delay.xm", 0x19c969cc53b4cbf5ull, 0x8e211ea82d3bd951ull},
+    {"ft2_tremor_reset.xm", 0xc7e8f66b79f0c818ull, 0x300555e9e025293aull},
+    {"ft2_volume_fadeout.xm", 0xc4eccd77d495ad45ull, 0x5973082b6ba7396full},
+    {"lib-test.xm", 0x3180589941bd0f3full, 0x9dd342f2ea1733bcull},
+    {"lxx_after_loop.xm", 0x3aa4df1f35ed7bcdull, 0x07123c8d24c438f9ull},
+    {"mpt_xm_double_toneporta.xm", 0xb40783dd4a5f2442ull, 0x3411a78a55092511ull},
+    {"mt2_xm_double_toneporta.xm", 0xf2e95d70f4e5de42ull, 0x365e12fd1992611dull},
+    {"p-roadblas.xm", 0x698c9fb25139b6d1ull, 0x8cdb759593ac1045ull},
+    {"pattern_jump_ft2_break.xm", 0x46b32a45630f8a2dull, 0x850b3752c010ecadull},
+    {"pattern_jump_mpt_break.xm", 0x3a1ada58de03a9b6ull, 0xc15d1ab93b37ec05ull},
+    {"pattern_jump_skale_break.xm", 0x3491141ddca6e1f9ull, 0xa8f18612746ac8e5ull},
+    {"pattern_loop_mpt.xm", 0x8b0b44567277bd72ull, 0x5725adad6fbfda85ull},
+    {"pattern_loop_mpt_breakjump.xm", 0xa32a9110be98945cull, 0x920bc2b3f180ebcdull},
+    {"read_event_ft2.xm", 0x730b4f3d7fb10fa8ull, 0x1bcba4f4f762159cull},
+    {"reverse_xm.xm", 0xce6033a3df951e52ull, 0xd0e8d3b08281fa61ull},
+    {"rstst_double_toneporta.xm", 0xa123753c24555939ull, 0x5f7b7058c598c904ull},
+    {"set_position_mid_pattdelay.xm", 0x7f5c3259b4012199ull, 0xde9b0d6777b9f41dull},
+    {"stereo.xm", 0xf14f396c33b79f93ull, 0xc886ae476e8a14b0ull},
+    {"test.xm", 0x9b88586bf527a325ull, 0x9b88586bf527a325ull},
+    {"xm_no_cxx_dxx_memory.xm", 0x49dfc41089a213baull, 0xb52af629cc32d825ull},
+    {"xm_portamento_envelope_reset.xm", 0x4f74c948703c5508ull, 0xad22e742148c2aadull},
+    {"xm_portamento_target.xm", 0xea751f85384dbe97ull, 0x96935f92407019c0ull},
+    {"milky.xm", 0x0ed7f572ae458762ull, 0xe4672640ed6eb8b2ull},
+    {"universalnetwork2_real.xm", 0x0cc9604c6a913f96ull, 0xb624ce25eacc7155ull},
+    {"theday.xm", 0x4a5a84fcb81cd794ull, 0x044049b7aac42deaull},
+    {"sv_ttt.xm", 0x549467330c948ccaull, 0x2f37f53df10a6fd9ull},
+    {"slumberjack.xm", 0x6d7039a76262db31ull, 0xb59430226b967f08ull},
+};
+
+uint64_t render_hash(const std::vector<uint8_t>& bytes, int32_t rules, bool* loaded) {
+    player_set_rules(rules);
+    player_set_volume(64);
+    *loaded = offline_start(bytes.data(), int32_t(bytes.size()), 1) != 0;
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int b = 0; *loaded && b < blocks; ++b) {
+        const uint8_t* block = offline_block();
+        for (int32_t i = 0; i < block_bytes; ++i) h = (h ^ block[i]) * 0x100000001b3ull;
+    }
+    offline_stop();
+    player_set_rules(0);
+    return h;
+}
+
+TEST(CorpusBytes, EveryModuleRendersItsStoredBytesUnderBothRules) {
+    std::vector<fs::path> files = xm_corpus::files();
+    if (files.empty()) GTEST_SKIP() << "no corpus at " << QUILLON_XM_CORPUS;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(QUILLON_XM_CORPUS) / "songs", error))
+        if (entry.path().extension() == ".xm") files.push_back(entry.path());
+    std::map<std::string, const Stored*> by_name;
+    for (const Stored& s : stored) by_name[s.name] = &s;
+    for (const fs::path& f : files) {
+        const std::string name = f.filename().string();
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> bytes = xm_corpus::read(f);
+        bool loaded = false;
+        const uint64_t viewer = render_hash(bytes, 0, &loaded);
+        const uint64_t ft2 = render_hash(bytes, 1, &loaded);
+        const auto it = by_name.find(name);
+        if (!loaded) {
+            EXPECT_EQ(it, by_name.end()) << "no longer loads";
+            continue;
+        }
+        char line[160];
+        std::snprintf(line, sizeof line, "{\"%s\", 0x%016" PRIx64 "ull, 0x%016" PRIx64 "ull},", name.c_str(), viewer,
+                      ft2);
+        if (it == by_name.end()) {
+            ADD_FAILURE() << "not stored: " << line;
+            continue;
+        }
+        EXPECT_EQ(viewer, it->second->viewer) << "now " << line;
+        EXPECT_EQ(ft2, it->second->ft2) << "now " << line;
+    }
+}
+
+}  // namespace
