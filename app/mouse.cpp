@@ -68,6 +68,15 @@ void button_hover(render::Frame& f) {
     }
 }
 
+int32_t cover_grip(int32_t x, int32_t y) {
+    using namespace layout;
+    const bool on_menu = x >= menu_left && x <= menu_left + menu_width && y >= menu_row_top[1] &&
+                         y <= menu_row_top[menu_rows] + menu_row_height;
+    const bool on_pane = x >= frame_left && x <= frame_right && y >= frame_top && y <= frame_bottom;
+    const bool on_button = inside(quit_spot, x, y) || inside(down_arrow, x, y) || inside(up_arrow, x, y);
+    return on_menu || on_pane || on_button ? 0 : 1;
+}
+
 void handle_menu() {
     render::Frame f;
     menu_hover(f);

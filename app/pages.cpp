@@ -44,6 +44,8 @@ void select_page(int32_t page) {
     v.row_offset = rest_row_offset;
     v.top_row = 0;
     v.scroll_velocity = 0;
+    v.wheel_pixels = 0;  // the wheel's glide ends with the page
+    v.wheel_rest = 0;
 
     const Text marker = page_end_marker();
     bool found = false;

@@ -37,6 +37,9 @@ void menu_hover(render::Frame& frame);
 void button_hover(render::Frame& frame);
 void handle_menu();     // menu_hover, its boxes drawn at once
 void handle_buttons();  // button_hover, likewise
+// The borderless window's grip: non-zero where a press on the cover picture
+// drags the window (everywhere but the menu, the buttons and the text pane).
+int32_t cover_grip(int32_t x, int32_t y);
 
 // Message ticker.
 void queue_ticker_messages();               // start-up: 101 spaces, then the built-in messages

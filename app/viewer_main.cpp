@@ -66,6 +66,7 @@ int viewer_run() {
     // window does nothing: only this loop ends the program.
     display::display_set_close_allowed(0);
     display::display_set_question(1, "GO FULL SCREEN?", 0, 1);
+    display::display_set_drag_test(cover_grip);
     if (!display::display_open("QUILLON", render::frame_width, render::frame_height)) return -1;
 
     // The viewer draws its own cursor; the music plays; page 1 is shown.
@@ -82,6 +83,7 @@ int viewer_run() {
         v.pointer_x = display::display_mouse_x();
         v.pointer_y = display::display_mouse_y();
         v.pointer_left = display::display_mouse_left();
+        v.wheel = display::display_mouse_wheel();
 
         render::Frame frame;
         plan_frame(frame);

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "display/display_state.h"
+#include "platform/keys.h"
 #include "platform/pacing.h"
 #include "platform/surfaces.h"
 #include "platform/threads.h"
@@ -36,6 +37,8 @@ int32_t display_mouse_x() { return ds.mouse_x; }
 int32_t display_mouse_y() { return ds.mouse_y; }
 int32_t display_mouse_left() { return ds.mouse_left; }
 int32_t display_mouse_right() { return ds.mouse_right; }
+int32_t display_mouse_wheel() { return ds.mouse_wheel; }
+void display_set_drag_test(DragTest test) { ds.drag_test = test; }
 
 static int open_fullscreen(const char* title) {
     WindowClass wc{0, display_window_proc, false, title};
@@ -107,7 +110,57 @@ static int open_window(const char* title) {
     return 1;
 }
 
+// The window or the full screen, as `windowed` says, and the converter for
+// the pixel format it shows.
+static int open_mode() {
+    if (ds.windowed == 0) {
+        if (!open_fullscreen(ds.title)) return 0;
+    } else {
+        if (!open_window(ds.title)) return 0;
+    }
+
+    PixelFormat pf{};
+    pf.size = 32;
+    if (surface_get_pixel_format(ds.primary, &pf) < 0) return 0;
+    if (!(pf.flags & DDPF_RGB)) return 0;
+    ds.converter = pick_row_converter(pf.rgb_bit_count, pf.r_mask, pf.g_mask, pf.b_mask);
+    if (!ds.converter) return 0;
+    return 1;
+}
+
+// Undoes open_mode: the surfaces, the display mode and the window go; the
+// DirectDraw object stays.
+static void close_mode() {
+    if (ds.offscreen) {
+        surface_release(ds.offscreen);
+        ds.offscreen = nullptr;
+    }
+    if (ds.primary) {
+        surface_release(ds.primary);
+        ds.primary = nullptr;
+    }
+    ds.drawing_surface = nullptr;
+    dd_restore_display_mode(ds.direct_draw);
+    dd_set_cooperative_level(ds.direct_draw, ds.window, DDSCL_NORMAL);
+    if (ds.window) {
+        destroy_window(ds.window);
+        ds.window = nullptr;
+    }
+}
+
+int32_t display_switch_mode() {
+    if (!ds.direct_draw) return 0;
+    close_mode();
+    ds.windowed = ds.windowed ? 0 : 1;
+    if (open_mode()) return 1;
+    close_mode();
+    ds.windowed = ds.windowed ? 0 : 1;
+    open_mode();
+    return 0;
+}
+
 int32_t display_open(const char* title, int32_t width, int32_t height) {
+    ds.title = title;
     ds.width = width;
     ds.height = height;
     ds.library = load_library("ddraw.dll");
@@ -120,19 +173,7 @@ int32_t display_open(const char* title, int32_t width, int32_t height) {
         int answer = message_box(nullptr, ds.question, title, MB_YESNO | MB_ICONQUESTION);
         ds.windowed = answer == IDNO ? 1 : 0;
     }
-    if (ds.windowed == 0) {
-        if (!open_fullscreen(title)) return 0;
-    } else {
-        if (!open_window(title)) return 0;
-    }
-
-    PixelFormat pf{};
-    pf.size = 32;
-    if (surface_get_pixel_format(ds.primary, &pf) < 0) return 0;
-    if (!(pf.flags & DDPF_RGB)) return 0;
-    ds.converter = pick_row_converter(pf.rgb_bit_count, pf.r_mask, pf.g_mask, pf.b_mask);
-    if (!ds.converter) return 0;
-
+    if (!open_mode()) return 0;
     system_parameters_info(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
     return 1;
 }
@@ -150,9 +191,14 @@ void display_blit_window() {
 
 int32_t display_update(const uint32_t* pixels) {
     Message msg;
+    ds.mouse_wheel = 0;
     while (peek_message(&msg, ds.window, 0, 0, PM_REMOVE)) {
         translate_message(&msg);
         dispatch_message(&msg);
+    }
+    if (ds.switch_pending) {
+        ds.switch_pending = 0;
+        display_switch_mode();
     }
     if (ds.active != 0) {
         surface_restore(ds.primary);
@@ -229,6 +275,33 @@ intptr_t display_window_proc(Window* window, uint32_t message, uintptr_t wparam,
                 exit_process(0);
             }
             return 0;
+        case WM_SYSKEYDOWN:
+            if ((wparam & 0xFF) == uintptr_t(VK_RETURN) && (uint32_t(lparam) & KF_ALT_DOWN) &&
+                !(uint32_t(lparam) & KF_REPEAT)) {
+                ds.switch_pending = 1;
+                return 0;
+            }
+            return def_window_proc(window, message, wparam, lparam);
+        case WM_SYSCHAR:
+            // Alt+Enter's character: taken, or the default procedure would beep.
+            if ((wparam & 0xFF) == '\r' && (uint32_t(lparam) & KF_ALT_DOWN)) return 0;
+            return def_window_proc(window, message, wparam, lparam);
+        case WM_MOUSEWHEEL: ds.mouse_wheel += int16_t(uint16_t(wparam >> 16)); return 0;
+        case WM_NCHITTEST:
+            // The borderless window's grip: the frame pixels the drag test names.
+            if (ds.windowed && ds.borderless && ds.drag_test) {
+                Point origin{0, 0};
+                client_to_screen(window, &origin);
+                const int32_t x = int16_t(uint32_t(lparam) & 0xFFFF) - origin.x;
+                const int32_t y = int16_t((uint32_t(lparam) >> 16) & 0xFFFF) - origin.y;
+                if (x >= 0 && y >= 0 && x < ds.width && y < ds.height && ds.drag_test(x, y)) return HTCAPTION;
+            }
+            return def_window_proc(window, message, wparam, lparam);
+        case WM_NCLBUTTONDBLCLK:
+            // A double click on the grip would maximise the window: the
+            // cover is only for moving it.
+            if (wparam == uintptr_t(HTCAPTION)) return 0;
+            return def_window_proc(window, message, wparam, lparam);
         case WM_MOUSEMOVE:
             ds.mouse_x = int32_t(uint32_t(lparam) & 0xFFFF);
             ds.mouse_y = int32_t((uint32_t(lparam) >> 16) & 0xFFFF);

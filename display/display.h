@@ -10,8 +10,15 @@
 //
 // Results: 1 on success, 0 on failure; nothing else is reported. Settings take
 // effect at the next display_open, except close_allowed and flip_wait, which
-// are read at each use. The mouse getters return the state as it stood at the
-// end of the last display_update. All calls come from one thread.
+// are read at each use, and the drag test, which is asked at each press. The
+// mouse getters return the state as it stood at the end of the last
+// display_update. All calls come from one thread.
+//
+// Beyond that: Alt+Enter switches between the window and full screen at any
+// time (inside display_update, after the messages); the wheel's turn during
+// the last display_update is display_mouse_wheel; and in the borderless
+// window a press where the drag test says so moves the window instead of
+// reaching the program.
 #pragma once
 #include <cstdint>
 
@@ -37,5 +44,14 @@ int32_t display_mouse_x();
 int32_t display_mouse_y();
 int32_t display_mouse_left();
 int32_t display_mouse_right();
+// The wheel's turn during the last display_update, in WHEEL_DELTA (120)
+// steps a notch: positive away from the reader, negative towards; a
+// touch-pad's fine steps are fractions of a notch.
+int32_t display_mouse_wheel();
+
+// The borderless window's grip: test(x, y) non-zero for the frame pixels
+// where a press drags the window (null: nowhere, the default).
+using DragTest = int32_t (*)(int32_t x, int32_t y);
+void display_set_drag_test(DragTest test);
 
 }  // namespace display

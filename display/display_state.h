@@ -24,15 +24,22 @@ struct DisplayState {
     uint8_t close_allowed = 1;
     uint8_t ask = 0;
     const char* question = nullptr;
+    const char* title = nullptr;  // display_open's, for the window made again on a switch
     uint8_t borderless = 0;
     int32_t active = 0;
     int32_t mouse_x = 0, mouse_y = 0;
     int32_t mouse_left = 0, mouse_right = 0;
+    int32_t mouse_wheel = 0;       // the wheel's turn during the last update
+    int32_t switch_pending = 0;    // Alt+Enter arrived: switch after the messages
+    int32_t (*drag_test)(int32_t x, int32_t y) = nullptr;
 };
 
 extern DisplayState display_state;
 
 intptr_t display_window_proc(platform::Window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 void display_blit_window();
+// Window to full screen or back (Alt+Enter): the surfaces and the window are
+// made again in the other mode; if that fails, in the mode it left. 1 on success.
+int32_t display_switch_mode();
 
 }  // namespace display

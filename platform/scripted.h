@@ -79,6 +79,8 @@ void post(int frame, uint32_t message, uintptr_t wparam = 0, intptr_t lparam = 0
 void key_down(int virtual_key, int first_frame, int last_frame);  // held down over these frames
 void key_tap(int virtual_key, int frame);  // pressed and released within the frame: 0x0001 only
 void mouse(int frame, int x, int y, bool left);  // WM_MOUSEMOVE, and button messages on changes
+// WM_MOUSEWHEEL: `turn` in WHEEL_DELTA steps a notch, positive away from the reader.
+void wheel(int frame, int turn);
 int frame();  // the current frame number
 
 // --- what happened ---

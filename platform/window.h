@@ -18,12 +18,24 @@ enum : uint32_t {
     WM_ACTIVATEAPP = 0x001C,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
+    WM_SYSKEYDOWN = 0x0104,  // a key with Alt held; lParam bit 29 says Alt, bit 30 a repeat
+    WM_SYSCHAR = 0x0106,     // the character of a WM_SYSKEYDOWN (Alt+Enter: '\r')
+    WM_NCHITTEST = 0x0084,   // which part of the window is at the screen point in lParam
+    WM_NCLBUTTONDBLCLK = 0x00A3,  // a double click outside the client area; wParam: the hit-test answer
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
     WM_RBUTTONDOWN = 0x0204,
     WM_RBUTTONUP = 0x0205,
+    WM_MOUSEWHEEL = 0x020A,  // high word of wParam: signed turn, WHEEL_DELTA a notch away from the reader
 };
+
+enum : int { WHEEL_DELTA = 120 };
+// Answers to WM_NCHITTEST: the client area, or the caption (a press there
+// drags the window).
+enum : intptr_t { HTCLIENT = 1, HTCAPTION = 2 };
+// lParam bits of WM_SYSKEYDOWN.
+enum : uint32_t { KF_ALT_DOWN = 1u << 29, KF_REPEAT = 1u << 30 };
 
 enum : uint32_t {
     WS_POPUP = 0x80000000u,

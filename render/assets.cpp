@@ -15,6 +15,7 @@
 
 #include "render/builtin_assets.h"
 #include "render/glyph_masks.h"
+#include "render/frame.h"
 #include "render/render.h"
 
 namespace render {
@@ -38,6 +39,7 @@ void set_up() {
     rewind_cursor_codes();
     decode_background();
     build_row_gradient();
+    redraw_whole_frame();  // the tables under the last frame may have changed
     prepare_palette_and_font();
 }
 
@@ -77,7 +79,8 @@ void draw_background(int32_t x0, int32_t y0) {
     if (background_pixels == nullptr) return;
     const int32_t w = background_width, h = background_height;
     if (x0 == 0 && y0 == 0) {
-        for (int32_t r = 0; r < h; ++r) copy_row_reversed(Framebuffer + r * frame_width, background_pixels + r * w, w);
+        for (int32_t r = band_top; r < band_bottom && r < h; ++r)
+            copy_row_reversed(Framebuffer + r * frame_width, background_pixels + r * w, w);
         return;
     }
     // Any other origin: only the part that lies inside the frame is written.
@@ -86,7 +89,7 @@ void draw_background(int32_t x0, int32_t y0) {
     if (right <= left) return;
     for (int32_t r = 0; r < h; ++r) {
         const int64_t y = int64_t(y0) + r;
-        if (y < 0 || y >= frame_height) continue;
+        if (y < band_top || y >= band_bottom) continue;
         // picture column c sits at entry r * w + (w - 1 - c)
         const uint32_t* src = background_pixels + r * w + (w - right);
         copy_row_reversed(Framebuffer + y * frame_width + (x0 + left), src, int32_t(right - left));

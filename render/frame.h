@@ -1,7 +1,8 @@
 // frame.h: the viewer's whole frame in one call. A Frame says what the frame
 // shows (the page rows in the pane's slots, the hover boxes, the ticker's
-// window, the cursor position); draw_frame draws it from scratch over the
-// background picture, in the order the layers stack:
+// window, the cursor position); draw_frame draws it over the background
+// picture, in the order the layers stack, as if from scratch (it draws again
+// only the rows that can have changed since the last frame):
 //
 //   background, page rows, hover boxes, ticker bar, ticker text, cursor
 //
@@ -55,8 +56,13 @@ struct Frame {
 };
 
 // Draws the whole frame into Framebuffer; returns the ticker colour in
-// effect after the window's last cell.
+// effect after the window's last cell. Only the rows whose picture can
+// differ from the last frame's are drawn again (the rest of the Framebuffer
+// still holds them): whoever writes into the Framebuffer between two calls
+// calls redraw_whole_frame first.
 uint32_t draw_frame(const Frame& frame);
+// The next draw_frame draws every row.
+void redraw_whole_frame();
 
 // The layers of draw_frame that the viewer's handlers also draw on their own.
 void draw_pane_rows(const Frame& frame);

@@ -89,9 +89,9 @@ void draw_pane_glyph(int32_t x, int32_t y, int32_t cell_column) {
     if (cell_column < 0 || cell_column > last_cell_column) return;
     // The pane window (and, should the geometry ever leave it, the frame),
     // as ranges of cell rows r and cell columns k.
-    const int64_t r0 = std::max<int64_t>({0, int64_t(layout::pane_top) - y, -int64_t(y)});
+    const int64_t r0 = std::max<int64_t>({0, int64_t(layout::pane_top) - y, int64_t(band_top) - y});
     const int64_t r1 =
-        std::min<int64_t>({glyph_height - 1, int64_t(layout::pane_bottom) - y, frame_height - 1 - int64_t(y)});
+        std::min<int64_t>({glyph_height - 1, int64_t(layout::pane_bottom) - y, int64_t(band_bottom) - 1 - int64_t(y)});
     const int64_t k0 = std::max<int64_t>({0, int64_t(layout::pane_left) - x, -int64_t(x)});
     const int64_t k1 = std::min<int64_t>({glyph_width - 1, int64_t(layout::pane_right) - x, frame_width - 1 - int64_t(x)});
     if (r0 > r1 || k0 > k1) return;

@@ -18,7 +18,7 @@ alignas(64) uint32_t cursor_table[cursor_entries];
 namespace {
 // One run of opaque pixels on a row, kept inside the frame.
 void fill_run(int32_t y, int64_t x0, int64_t x1, uint32_t colour) {
-    if (y < 0 || y >= frame_height) return;
+    if (y < band_top || y >= band_bottom) return;
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, frame_width - 1);
     uint32_t* row = Framebuffer + y * frame_width;
@@ -39,7 +39,8 @@ void draw_cursor(int32_t x, int32_t y) {
     for (int i = 0; i < cursor_entries; ++i) {
         const uint32_t c = cursor_table[i];
         const int64_t X = int64_t(x) + k, Y = int64_t(y) + r;
-        if (c != 0 && X > 0 && X < frame_width && Y > 0 && Y < frame_height) Framebuffer[Y * frame_width + X] = c;
+        if (c != 0 && X > 0 && X < frame_width && Y > 0 && Y >= band_top && Y < band_bottom)
+            Framebuffer[Y * frame_width + X] = c;
         if (++k == cursor_size) {
             k = 0;
             ++r;

@@ -41,6 +41,10 @@ constexpr int32_t cursor_entries = cursor_size * cursor_size + 1;
 
 // The frame: pixel (x, y) is element y * 800 + x. All zero before the first frame.
 extern uint32_t Framebuffer[frame_width * frame_height];
+// The band of frame rows band_top .. band_bottom - 1 that every primitive
+// below writes in (besides its own clip window): the whole frame unless
+// draw_frame redraws a part of it.
+extern int32_t band_top, band_bottom;
 
 // --- built-in assets and their prepared forms ---
 extern uint32_t* background_pixels;  // 800 x 600 + 1 entries, allocated by set_up

@@ -50,7 +50,7 @@ void draw_ticker_glyph(int32_t x, int32_t y, int32_t cell_column, uint32_t colou
     constexpr int32_t clip_left = layout::ticker_left - 2, clip_right = layout::ticker_right - 6;
     for (int32_t r = 0; r < glyph_height; ++r) {
         const int64_t row = int64_t(y) + r;
-        if (row < 0 || row >= frame_height) continue;  // off the frame
+        if (row < band_top || row >= band_bottom) continue;  // off the frame, or the band
         uint32_t* out = Framebuffer + row * frame_width;
         for (int32_t k = 0; k < glyph_width; ++k) {
             const int64_t col = int64_t(x) + k;

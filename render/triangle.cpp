@@ -39,7 +39,7 @@ struct Vertex {
 };
 
 inline void blend_span(int64_t y, double p, double q, uint32_t src, uint32_t alpha) {
-    if (y < 0 || y >= frame_height) return;
+    if (y < band_top || y >= band_bottom) return;
     int64_t left = round_half_even(p < q ? p : q);
     int64_t right = round_half_even(p < q ? q : p);
     if (right > frame_width) right = frame_width;
@@ -90,7 +90,7 @@ void blend_triangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, 
     if (a.y > frame_height || c.y < 0) return;  // wholly below or wholly above the frame
 
     const uint32_t src = colour & 0x00FFFFFF, alpha = colour >> 24;
-    const int64_t last_row = std::min<int64_t>(c.y, frame_height - 1);  // rows beyond draw nothing
+    const int64_t last_row = std::min<int64_t>(c.y, band_bottom - 1);  // rows beyond (the band) draw nothing
 
     if (a.y == b.y && b.y < c.y) {
         // flat top: both edges run to the bottom vertex

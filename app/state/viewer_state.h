@@ -27,6 +27,15 @@ struct ViewerState {
     // The mouse, read once per frame.
     int32_t pointer_x = 0, pointer_y = 0;
     int32_t pointer_left = 0;
+    int32_t wheel = 0;  // the wheel's turn this frame, WHEEL_DELTA (120) a notch away from the reader
+
+    // The wheel's scrolling: pixels still to glide (negative: the text moves
+    // up, as with Up) and the fraction of a pixel carried from fine steps, in
+    // 1/WHEEL_DELTA pixels.
+    int32_t wheel_pixels = 0;
+    int32_t wheel_rest = 0;
+    // Frames Page Up, Page Down and Space have been held (0: up).
+    int32_t page_key_frames[3] = {};
 
     // One-frame requests.
     int32_t quit_requested = 0;

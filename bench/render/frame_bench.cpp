@@ -3,7 +3,9 @@
 // (bench/render/frame_scene.h: page 1 at its top, a menu row's hover box,
 // the ticker bar and a window of the first ticker message, the cursor), and
 // the background copy alone, each against one memcpy of the 1.92 MB frame
-// measured in the same run.
+// measured in the same run. BM_frame draws the frame whole (the first frame);
+// BM_frame_next the frames after it while only the ticker moves, which
+// draw_frame draws again only where they differ (the ticker's rows).
 //
 //   build/default/bench/render/frame_bench
 //
@@ -87,6 +89,22 @@ void BM_frame(benchmark::State& state) {
     report(state, best, 4.0);
 }
 BENCHMARK(BM_frame);
+
+// A reader's frame: the last one on screen, only the ticker moved.
+void BM_frame_next(benchmark::State& state) {
+    start_up();
+    compose();
+    double best = 1e9;
+    int32_t step = 0;
+    for (auto _ : state) {
+        const double t0 = now();
+        frame_scene::compose_next(++step);
+        benchmark::ClobberMemory();
+        best = std::min(best, now() - t0);
+    }
+    report(state, best, 4.0);
+}
+BENCHMARK(BM_frame_next);
 
 }  // namespace
 

@@ -51,6 +51,15 @@ const render::Frame& frame() {
     return f;
 }
 
-void compose() { render::draw_frame(frame()); }
+void compose() {
+    render::redraw_whole_frame();  // every row, as the first frame is drawn
+    render::draw_frame(frame());
+}
+
+void compose_next(int32_t step) {
+    render::Frame f = frame();
+    f.ticker_x -= step % render::glyph_width;  // the ticker moved on; nothing else did
+    render::draw_frame(f);
+}
 
 }  // namespace frame_scene

@@ -23,6 +23,10 @@ constexpr int32_t pointer_x = 700, pointer_y = 25;
 void start_up();
 // The scene's inputs.
 const render::Frame& frame();
+// The scene drawn whole (as the first frame, or after redraw_whole_frame).
 void compose();
+// The scene as the next frames draw it when only the ticker moves (a reader
+// reading): the ticker's window `step` pixels on, drawn over the last frame.
+void compose_next(int32_t step);
 
 }  // namespace frame_scene

@@ -127,6 +127,8 @@ void key_tap(int virtual_key, int frame) {
 
 void mouse(int frame, int x, int y, bool left) { state().mouse[frame] = {x, y, left}; }
 
+void wheel(int frame, int turn) { post(frame, WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(turn))) << 16, 0); }
+
 int frame() { return state().frame; }
 
 const std::vector<CallRecord>& calls() { return state().calls; }

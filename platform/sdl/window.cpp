@@ -7,6 +7,12 @@
 // - The full-screen window covers the display that holds the pointer, and a
 //   window is centred on that display; mouse positions are turned into frame
 //   pixels with the placement the presentation uses (present.cpp).
+// - The wheel becomes WM_MOUSEWHEEL in WHEEL_DELTA steps a notch; a
+//   touch-pad's fine steps (SDL's precise amounts) keep their fractions, the
+//   remainder carried to the next event so that slow strokes add up exactly.
+// - Alt+Enter is WM_SYSKEYDOWN with the Alt bit, as on the desktop platform.
+// - The borderless window asks its window procedure's WM_NCHITTEST where a
+//   press lands (SDL's hit test): HTCAPTION there drags the window.
 // - SDL_AUDIODEVICEREMOVED, pumped here with the window's events, goes to
 //   the wave device (wave.cpp).
 #include <SDL.h>
@@ -17,6 +23,7 @@
 #include "platform/sdl/hooks.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/sdl_state.h"
+#include "platform/keys.h"
 #include "platform/surfaces.h"
 #include "platform/window.h"
 
@@ -54,6 +61,35 @@ int pointer_display() {
     return 0;
 }
 
+// The part of a unit (1/WHEEL_DELTA of a notch) still to hand over.
+float wheel_rest;
+
+void post_wheel(Window* w, const SDL_MouseWheelEvent& e) {
+    float notches = e.preciseY;
+    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+    const float units = notches * float(WHEEL_DELTA) + wheel_rest;
+    const int whole = int(units);  // towards zero: the rest keeps its sign
+    wheel_rest = units - float(whole);
+    if (whole == 0) return;
+    const int clamped = whole > 32767 ? 32767 : whole < -32768 ? -32768 : whole;
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    post(w, WM_MOUSEWHEEL, uintptr_t(uint16_t(int16_t(clamped))) << 16, frame_point(mx, my));
+}
+
+// SDL's hit test: the window procedure's answer to WM_NCHITTEST at the
+// press's point (in screen coordinates of frame pixels, as client_to_screen
+// counts them).
+SDL_HitTestResult hit_test(SDL_Window* sw, const SDL_Point* area, void* data) {
+    Window* w = static_cast<Window*>(data);
+    if (!w || sdl::window() != w || sdl_window(w) != sw) return SDL_HITTEST_NORMAL;
+    int fx = area->x, fy = area->y, wx = 0, wy = 0;
+    sdl::present_frame_point(area->x, area->y, &fx, &fy);
+    SDL_GetWindowPosition(sw, &wx, &wy);
+    const intptr_t r = w->window_class.proc(w, WM_NCHITTEST, 0, emulated::pack_point(fx + wx, fy + wy));
+    return r == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
 // Turns one SDL event into window messages and key state.
 void translate(const SDL_Event& e) {
     Window* w = sdl::window();
@@ -77,9 +113,20 @@ void translate(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             int vk = sdl::virtual_key(e.key.keysym.sym);
-            if (vk) emulated::key_message(w, vk, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            if (!vk) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            if (down && vk == VK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
+                // Alt+Enter: the key state sees Enter, the window the system key.
+                emulated::key_message(nullptr, vk, true, e.key.repeat != 0);
+                post(w, WM_SYSKEYDOWN, uintptr_t(vk), intptr_t(KF_ALT_DOWN | (e.key.repeat ? KF_REPEAT : 0u) | 1u));
+                break;
+            }
+            emulated::key_message(w, vk, down, e.key.repeat != 0);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) post_wheel(w, e.wheel);
+            break;
         case SDL_MOUSEMOTION: post(w, WM_MOUSEMOVE, 0, frame_point(e.motion.x, e.motion.y)); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -125,6 +172,7 @@ bool open_window(Window* w, const char* caption) {
     SDL_Window* sw = SDL_CreateWindow(caption ? caption : "", x, y, width, height, flags);
     if (!sw) return false;
     w->native = sw;
+    if ((w->style & WS_POPUP) && w->width > 0) SDL_SetWindowHitTest(sw, hit_test, w);
     if (w->style & WS_VISIBLE) SDL_ShowWindow(sw);
     return true;
 }

@@ -45,13 +45,17 @@ int cursor_count;
 
 // One page event, [message, wparam, x, y], as messages and key state: a key
 // (wparam its virtual key, x 1 for an auto-repeat), the mouse (x, y in frame
-// pixels) or the page hidden (wparam 0) or shown.
+// pixels; for the wheel, wparam its turn) or the page hidden (wparam 0) or
+// shown.
 void take_event(Window* w, const int32_t* e) {
     const uint32_t message = uint32_t(e[0]);
     switch (message) {
         case WM_KEYDOWN:
         case WM_KEYUP: emulated::key_message(w, e[1], message == WM_KEYDOWN, e[2] != 0); break;
         case WM_ACTIVATEAPP: emulated::post(w, message, uintptr_t(e[1]), 0); break;
+        case WM_MOUSEWHEEL:
+            emulated::post(w, message, uintptr_t(uint16_t(int16_t(e[1]))) << 16, emulated::pack_point(e[2], e[3]));
+            break;
         default: emulated::post(w, message, 0, emulated::pack_point(e[2], e[3])); break;
     }
 }
@@ -67,7 +71,8 @@ void define_numbers() {
     } numbers[] = {
         {"WM_ACTIVATEAPP", WM_ACTIVATEAPP}, {"WM_KEYDOWN", WM_KEYDOWN},         {"WM_KEYUP", WM_KEYUP},
         {"WM_MOUSEMOVE", WM_MOUSEMOVE},     {"WM_LBUTTONDOWN", WM_LBUTTONDOWN}, {"WM_LBUTTONUP", WM_LBUTTONUP},
-        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN}, {"WM_RBUTTONUP", WM_RBUTTONUP},     {"IDYES", IDYES},
+        {"WM_RBUTTONDOWN", WM_RBUTTONDOWN}, {"WM_RBUTTONUP", WM_RBUTTONUP},     {"WM_MOUSEWHEEL", WM_MOUSEWHEEL},
+        {"IDYES", IDYES},
         {"IDNO", IDNO},                     {"VK_RETURN", VK_RETURN},           {"VK_ESCAPE", VK_ESCAPE},
         {"VK_SPACE", VK_SPACE},             {"VK_PRIOR", VK_PRIOR},             {"VK_NEXT", VK_NEXT},
         {"VK_END", VK_END},                 {"VK_HOME", VK_HOME},               {"VK_LEFT", VK_LEFT},

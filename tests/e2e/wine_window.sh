@@ -5,6 +5,10 @@
 #     answer No: an 800x600 client area whose pane and menu after F2 equal the
 #     Linux build's for the same input (the ticker moves, so it is left out);
 #     Escape: exit 0
+#   wine_window.sh QUILLON_EXE LINUX_QUILLON wheel
+#     answer No, F2, then two notches of the wheel towards the reader (X's
+#     button 5, which Wine hands over as WM_MOUSEWHEEL): the pane and menu
+#     equal the Linux build's after the same; Escape: exit 0
 #   wine_window.sh QUILLON_EXE - fullscreen
 #     answer Yes: the window covers the screen (Xvfb's fixed screen cannot
 #     take 800x600, so the frame is scaled onto the desktop's own mode), it
@@ -68,6 +72,13 @@ page_two() {
   sleep 1
   import -window "$win" -depth 8 "ppm:$shot" 2>/dev/null || fail "no screenshot"
 }
+# page_two, then two notches of the wheel towards the reader, left to glide.
+page_two_wheeled() {
+  page_two "$1" "$2"
+  xdotool click --repeat 2 --delay 50 5
+  sleep 1
+  import -window "$1" -depth 8 "ppm:$2" 2>/dev/null || fail "no screenshot"
+}
 # The pane (44..762 x 185..579) and the menu (576..799 x 0..140) of a shot.
 crop() {
   convert "$1" \( -clone 0 -crop 719x395+44+185 \) \( -clone 0 -crop 224x141+576+0 \) -delete 0 -append +repage \
@@ -75,12 +86,14 @@ crop() {
 }
 
 case "$mode" in
-windowed)
+windowed|wheel)
+  shoot=page_two
+  [ "$mode" = wheel ] && shoot=page_two_wheeled
   start "$linux"
   answer Escape
   ref=$(wait_window 800x600 "$box") || fail "no Linux window"
   sleep 1
-  page_two "$ref" "$out/linux-page2.ppm"
+  $shoot "$ref" "$out/linux-page2.ppm"
   escape_ends "$ref" "the Linux build"
 
   start wine "$exe"
@@ -89,13 +102,13 @@ windowed)
   sleep 1
   size=$(xwininfo -id "$win" | awk '/geometry/ {print $2}')
   [ "${size%%+*}" = 800x600 ] || fail "window geometry $size, expected an 800x600 client area"
-  page_two "$win" "$out/wine-page2.ppm"
+  $shoot "$win" "$out/wine-page2.ppm"
   escape_ends "$win" "quillon.exe"
   crop "$out/linux-page2.ppm" "$out/linux.rgb"
   crop "$out/wine-page2.ppm" "$out/wine.rgb"
   cmp -s "$out/linux.rgb" "$out/wine.rgb" ||
     fail "pane and menu differ from the Linux build's ($(cmp -l "$out/linux.rgb" "$out/wine.rgb" | wc -l) bytes)"
-  echo "ok: windowed, $size, page 2 equals the Linux frame, exit 0"
+  echo "ok: $mode, $size, page 2 equals the Linux frame, exit 0"
   ;;
 fullscreen)
   start wine "$exe"

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "render/frame.h"
 #include "render/layout.h"
 #include "render/render.h"
 
@@ -18,8 +19,10 @@ inline void start_up() {
     render::set_up();
 }
 
+// Fills the Framebuffer; the next draw_frame draws every row over it.
 inline void clear(uint32_t colour) {
     for (uint32_t& p : render::Framebuffer) p = colour;
+    render::redraw_whole_frame();
 }
 inline uint32_t& at(int x, int y) { return render::Framebuffer[y * render::frame_width + x]; }
 

@@ -16,6 +16,7 @@
 #include "app/viewer.h"
 #include "platform/scripted.h"
 #include "platform/window.h"
+#include "render/frame.h"
 #include "render/render.h"
 
 namespace viewer_test {
@@ -60,8 +61,10 @@ inline void pump() {
 
 // One frame of the loop as the keyboard sees it: the given keys are held in
 // this frame, the per-frame requests are cleared and the music lock counts
-// down, the mouse handlers' requests are applied, then handle_keyboard runs.
-inline void frame(std::initializer_list<int> keys, int32_t menu_choice = 0, int32_t scroll_request = 0) {
+// down, the mouse handlers' requests and the wheel's turn are applied, then
+// handle_keyboard runs.
+inline void frame(std::initializer_list<int> keys, int32_t menu_choice = 0, int32_t scroll_request = 0,
+                  int32_t wheel = 0) {
     int next = platform::script::frame() + 1;
     for (int vk : keys) platform::script::key_down(vk, next, next);
     pump();
@@ -72,12 +75,15 @@ inline void frame(std::initializer_list<int> keys, int32_t menu_choice = 0, int3
     v.quit_requested = 0;
     if (menu_choice) v.menu_choice = menu_choice;
     if (scroll_request) v.scroll_request = scroll_request;
+    v.wheel = wheel;
     app::handle_keyboard();
 }
 
 inline uint32_t& pixel(int x, int y) { return render::Framebuffer[y * render::frame_width + x]; }
+// Fills the Framebuffer; the next draw_frame draws every row over it.
 inline void clear_frame(uint32_t colour) {
     for (uint32_t& p : render::Framebuffer) p = colour;
+    render::redraw_whole_frame();
 }
 
 }  // namespace viewer_test

@@ -5,10 +5,12 @@
 // step as 800 x 600 R, G, B bytes:
 //
 //   web_reference OUT_DIR      -> OUT_DIR/f2.rgb end.rgb home.rgb menu3.rgb
+//                                wheel.rgb pagedown.rgb
 //
 // The session: F2, End, Home (each a tap), then the pointer to menu row 3
-// (600, 37) and a click held for a few frames, each step left to settle;
-// Escape ends the run.
+// (600, 37) and a click held for a few frames, two notches of the wheel
+// towards the reader, Page Down (a tap), each step left to settle; Escape
+// ends the run.
 #include <cstdio>
 #include <string>
 
@@ -25,7 +27,7 @@ struct Shot {
     int frame;
     const char* name;
 };
-constexpr Shot shots[] = {{60, "f2"}, {120, "end"}, {180, "home"}, {250, "menu3"}};
+constexpr Shot shots[] = {{60, "f2"}, {120, "end"}, {180, "home"}, {250, "menu3"}, {320, "wheel"}, {380, "pagedown"}};
 std::string out_dir;
 int written = 0;
 
@@ -62,7 +64,9 @@ int main(int argc, char** argv) {
     script::mouse(189, 600, 37, false);
     script::mouse(190, 600, 37, true);
     script::mouse(196, 600, 37, false);
-    script::key_down(VK_ESCAPE, 260, 262);
+    script::wheel(260, -2 * WHEEL_DELTA);
+    script::key_tap(VK_NEXT, 330);
+    script::key_down(VK_ESCAPE, 390, 392);
     const int code = app::viewer_run();
     if (code != 0 || written != int(sizeof shots / sizeof shots[0])) {
         std::fprintf(stderr, "web_reference: exit %d, %d of %d frames written\n", code, written,

@@ -3,9 +3,11 @@
 // it over the DevTools protocol (playwright-core), checking:
 //   - the page loads and asks "GO FULL SCREEN?"; Escape answers No;
 //   - the ticker moves about 60 pixels a second of browser time;
-//   - after F2, End, Home and a click on menu row 3 the canvas shows the
-//     native scripted back end's frames (web_reference) over the pane and the
-//     menu (everything above the ticker bar);
+//   - after F2, End, Home, a click on menu row 3, two notches of the wheel
+//     and Page Down the canvas shows the native scripted back end's frames
+//     (web_reference) over the pane and the menu (everything above the
+//     ticker bar); the wheel scrolls the viewer, not the page; Alt+Enter
+//     asks for the page's full screen and, in it, leaves it;
 //   - the samples handed to Web Audio for the first seconds are xmrender's
 //     output for the built-in module, and again after F11 stops and restarts
 //     the music;
@@ -182,6 +184,9 @@ let base;
         await page.waitForTimeout(100);
         await page.mouse.up();
       }],
+      // Two notches towards the reader, as a mouse's wheel gives them: 100 pixels each.
+      ["wheel", async () => { await page.mouse.wheel(0, 100); await page.mouse.wheel(0, 100); }],
+      ["pagedown", async () => page.keyboard.press("PageDown")],
     ];
     for (const [name, act] of steps) {
       await act();
@@ -192,6 +197,30 @@ let base;
       check(c.diff === 0, `after ${name} the pane and the menu equal the native frame`,
             c.diff ? `${c.diff} pixels differ, first ${c.first}` : "");
     }
+
+    check(await page.evaluate(() => window.scrollY === 0), "the wheel left the page where it was");
+
+    // Alt+Enter: the page's full screen, and out of it again.
+    const fullscreenCalls = () => page.evaluate(() => QuillonWeb.fullscreenCalls || [0, 0]);
+    await page.evaluate(() => {
+      const stage = document.getElementById("stage");
+      QuillonWeb.fullscreenCalls = [0, 0];
+      const ask = stage.requestFullscreen.bind(stage), leave = document.exitFullscreen.bind(document);
+      stage.requestFullscreen = () => { QuillonWeb.fullscreenCalls[0]++; return ask(); };
+      document.exitFullscreen = () => { QuillonWeb.fullscreenCalls[1]++; return leave(); };
+    });
+    await page.keyboard.press("Alt+Enter");
+    await page.waitForTimeout(300);
+    const fs1 = await state(page), calls1 = await fullscreenCalls();
+    check(calls1[0] === 1, "Alt+Enter asks for the page's full screen", `granted: ${fs1.fullscreen}`);
+    if (fs1.fullscreen) {
+      await page.keyboard.press("Alt+Enter");
+      await page.waitForTimeout(300);
+      const fs2 = await state(page);
+      check(!fs2.fullscreen && (await fullscreenCalls())[1] === 1, "Alt+Enter again leaves it");
+    }
+    const fs3 = await state(page);
+    check(fs3.canvas && fs3.frames > fs1.frames, "the issue runs on after Alt+Enter");
 
     // The samples handed to Web Audio.
     await page.waitForFunction(() => QuillonWeb.handedBytes >= 3 * 44100 * 4 + 4096 * 4, null, { timeout: 20000 });

@@ -27,7 +27,9 @@
 // as [message, wparam, x, y] in the numbers the program gave (numbers, filled
 // by platform/web/window.cpp before it takes the first event). The program
 // keeps the key state. The viewer's keys are taken from the browser (no help
-// page, no reload, no scrolling).
+// page, no reload, no scrolling); the wheel over the canvas scrolls the
+// viewer, not the page (WM_MOUSEWHEEL); Alt+Enter switches the page's full
+// screen on and off.
 //
 // Audio: one looping buffer of the player's (16 blocks of 1024 frames,
 // 16-bit stereo at 44,100 Hz) in the program's memory. The audio node asks for
@@ -283,10 +285,39 @@ var QuillonWeb = (function () {
     events.push([message, 0, p[0], p[1]]);
   }
 
+  // The wheel's turn in the program's steps (WHEEL_DELTA a notch, positive
+  // away from the reader): a notch is 100 pixels or 3 lines of the browser's,
+  // a page 11 notches (a pane of 33 rows); fractions are carried, so a
+  // touch-pad's fine steps add up exactly.
+  var wheelRest = 0;
+  function wheelTurn(e) {
+    var per = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 1320 : 1.2;
+    var units = -e.deltaY * per + wheelRest;
+    var whole = units < 0 ? Math.ceil(units) : Math.floor(units);
+    wheelRest = units - whole;
+    return Math.max(-32768, Math.min(32767, whole));
+  }
+
+  // Alt+Enter: the page's full screen on or off, as the desktop editions
+  // switch between window and full screen.
+  function switchFullscreen() {
+    if (document.fullscreenElement) {
+      if (document.exitFullscreen) document.exitFullscreen().catch(function () {});
+    } else {
+      var stage = $("stage");
+      if (stage.requestFullscreen) stage.requestFullscreen().catch(function () {});
+    }
+  }
+
   function onKeyDown(e) {
     if (dialogOpen) {
       if (e.key === "Enter") { e.preventDefault(); answer("IDYES"); }
       else if (e.key === "Escape") { e.preventDefault(); answer("IDNO"); }
+      return;
+    }
+    if (e.altKey && (e.code === "Enter" || e.code === "NumpadEnter")) {
+      e.preventDefault();
+      if (!e.repeat) switchFullscreen();
       return;
     }
     var key = keyName(e);
@@ -335,6 +366,13 @@ var QuillonWeb = (function () {
       if (e.button === 2) mouse("WM_RBUTTONUP", e);
     });
     c.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+    c.addEventListener("wheel", function (e) {
+      e.preventDefault();  // the viewer scrolls, not the page
+      var turn = wheelTurn(e);
+      if (!turn) return;
+      var p = framePoint(e);
+      events.push(["WM_MOUSEWHEEL", turn, p[0], p[1]]);
+    }, { passive: false });
     c.addEventListener("touchstart", onTouchStart, { passive: false });
     c.addEventListener("touchmove", onTouchMove, { passive: false });
     c.addEventListener("touchend", onTouchEnd, { passive: false });
