@@ -78,10 +78,12 @@ fi
 check "xmrender module" 0 $? "$dir/err"
 "$render" "$module" "$dir/b.wav" > /dev/null 2>&1
 cmp -s "$dir/a.wav" "$dir/b.wav" || { echo "FAIL: two renders differ"; fail=1; }
-# The WAV goes out in large blocks: a 21 MB file in a few dozen writes, not thousands.
+# The WAV goes out in large blocks, straight from the player's 64 KiB ring:
+# a 21 MB file in a few hundred writes (one a ring's turn), not thousands.
 if command -v strace > /dev/null && strace -o "$dir/trace" -e trace=write "$render" "$module" "$dir/c.wav" > /dev/null 2>&1; then
     writes=$(grep -c '^write(' "$dir/trace")
-    [ "$writes" -lt 100 ] || { echo "FAIL: xmrender made $writes writes"; fail=1; }
+    most=$(( $(stat -c %s "$dir/c.wav") / 65536 + 16 ))
+    [ "$writes" -le "$most" ] || { echo "FAIL: xmrender made $writes writes (at most $most)"; fail=1; }
 else
     echo "note: no strace here; the count of writes is not checked"
 fi
