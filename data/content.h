@@ -20,6 +20,9 @@ struct Line {
 // closes it), and six ticker messages.
 constexpr int page_count = 10;
 constexpr int page_rows_max = 5000;
+// The text pane's width in characters: a row past it would be cut off, so
+// the issue builder refuses one.
+constexpr int page_columns = 80;
 // page_lines[n - 1] holds the text rows of page n (without its "<END>" row),
 // page_line_counts[n - 1] their number.
 extern const Line* const page_lines[page_count];

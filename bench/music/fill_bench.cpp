@@ -17,7 +17,7 @@
 #include "music/fill.h"
 #include "music/offline.h"
 #include "music/state.h"
-#include "tests/support/xm_corpus.h"
+#include "tools/xmcorpus/xm_corpus.h"
 
 extern const unsigned char builtin_module[];
 extern const unsigned int builtin_module_size;

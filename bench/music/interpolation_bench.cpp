@@ -35,7 +35,7 @@
 #include "music/format.h"
 #include "music/offline.h"
 #include "music/player.h"
-#include "tests/conformance/measure.h"
+#include "tools/soundcheck/measure.h"
 #include "tools/xmwriter/xmwriter.h"
 
 #ifdef QUILLON_HAVE_LIBXMP

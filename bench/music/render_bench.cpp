@@ -39,7 +39,7 @@
 #include "music/offline.h"
 #include "music/player.h"
 #include "music/state.h"
-#include "tests/support/xm_corpus.h"
+#include "tools/xmcorpus/xm_corpus.h"
 
 #ifdef QUILLON_HAVE_LIBXMP
 #include <xmp.h>

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "tests/conformance/catalogue.h"
-#include "tests/conformance/measure.h"
+#include "tools/soundcheck/measure.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/conformance/measure.h"
+#include "tools/soundcheck/measure.h"
 
 namespace {
 

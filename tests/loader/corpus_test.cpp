@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "tests/loader/load_fixture.h"
-#include "tests/support/xm_corpus.h"
+#include "tools/xmcorpus/xm_corpus.h"
 
 namespace loader_test {
 namespace {

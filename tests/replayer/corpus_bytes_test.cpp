@@ -15,7 +15,7 @@
 
 #include "music/offline.h"
 #include "music/player.h"
-#include "tests/support/xm_corpus.h"
+#include "tools/xmcorpus/xm_corpus.h"
 
 using namespace music;
 

@@ -18,7 +18,7 @@
 #include "music/source.h"
 #include "platform/heap.h"
 #include "tests/replayer/song_fixture.h"
-#include "tests/support/xm_corpus.h"
+#include "tools/xmcorpus/xm_corpus.h"
 
 using namespace music;
 

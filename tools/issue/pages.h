@@ -30,14 +30,15 @@
 #include <string>
 #include <vector>
 
+#include "data/content.h"
 #include "tools/issue/diag.h"
 #include "tools/issue/generate.h"
 
 namespace issue {
 
-constexpr int page_count = 10;
-constexpr int page_row_max = 80;     // the pane's width in characters; it cuts off the rest
-constexpr int page_row_room = 5000;  // page table rows 0..5000 hold the text and "<END>"
+constexpr int page_count = content::page_count;
+constexpr int page_row_max = content::page_columns;  // the pane cuts off the rest
+constexpr int page_row_room = content::page_rows_max;  // page table rows 0..5000 hold the text and "<END>"
 
 struct PageRow {
     std::u32string text;

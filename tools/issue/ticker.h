@@ -16,12 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "data/content.h"
 #include "tools/issue/diag.h"
 #include "tools/issue/source.h"
 
 namespace issue {
 
-constexpr int ticker_message_count = 6;
+constexpr int ticker_message_count = content::ticker_message_count;
 
 struct TickerMessage {
     std::u32string text;

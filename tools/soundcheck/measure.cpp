@@ -1,6 +1,6 @@
 // measure.cpp: WAV reading, the loudness and pitch profiles and their
 // comparison (measure.h).
-#include "tests/conformance/measure.h"
+#include "tools/soundcheck/measure.h"
 
 #include <algorithm>
 #include <cmath>
