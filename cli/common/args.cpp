@@ -6,6 +6,15 @@
 
 namespace cli {
 
+// The options both programs take for how the module sounds.
+#define SOUND_OPTIONS \
+    "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n" \
+    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n" \
+    "  --interpolation I\n" \
+    "               how samples are read between their frames: linear (the default, as the viewer\n" \
+    "               plays); cubic: a 4-point cubic spline, smoother highs, less aliasing;\n" \
+    "               sinc: an 8-tap windowed sinc, the least aliasing, a little slower\n"
+
 const char* const render_usage =
     "usage: xmrender FILE.xm OUT.wav [--passes N] [--seconds S] [--volume V] [--rules ft2|viewer]\n"
     "       [--interpolation linear|cubic|sinc]\n"
@@ -13,12 +22,7 @@ const char* const render_usage =
     "  --passes N   N passes of the song (1..10000)\n"
     "  --seconds S  S seconds of audio (up to 1800, decimals allowed); with --passes, whichever ends first\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
-    "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n"
-    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n"
-    "  --interpolation I\n"
-    "               how samples are read between their frames: linear (the default, as the viewer\n"
-    "               plays); cubic: a 4-point cubic spline, smoother highs, less aliasing;\n"
-    "               sinc: an 8-tap windowed sinc, the least aliasing, a little slower\n";
+    SOUND_OPTIONS;
 
 const char* const play_usage =
     "usage: xmplay FILE.xm [--seconds S] [--volume V] [--rules ft2|viewer]\n"
@@ -27,12 +31,7 @@ const char* const play_usage =
     "  + and - change the volume, q or Escape quits\n"
     "  --seconds S  stop after S seconds of playing (up to 1800, decimals allowed)\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
-    "  --rules R    ft2 (the default): play by FastTracker 2's rules, as any XM file was written for;\n"
-    "               viewer: by the QUILLON viewer's own rules, as it plays its built-in module\n"
-    "  --interpolation I\n"
-    "               how samples are read between their frames: linear (the default, as the viewer\n"
-    "               plays); cubic: a 4-point cubic spline, smoother highs, less aliasing;\n"
-    "               sinc: an 8-tap windowed sinc, the least aliasing, a little slower\n";
+    SOUND_OPTIONS;
 
 int64_t args_seconds(const char* text, int64_t max_ms) {
     if (!text || !*text) return 0;
