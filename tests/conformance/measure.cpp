@@ -237,7 +237,11 @@ Verdict compare(const Audio& render, const Audio& reference, double gain, const 
     for (size_t i = 0; i < n; ++i) {
         if (ref_rms[i] < audible) continue;
         ++heard;
-        const bool ok = our_rms[i] >= silent && std::fabs(our_hz[i] / ref_hz[i] - 1) <= t.pitch_fraction;
+        // A reference window without a pitch (a held level, as a sample
+        // stopped mid-wave leaves) agrees with a render window without one.
+        const bool unpitched = ref_hz[i] < t.unpitched_hz && (our_rms[i] < silent || our_hz[i] < t.unpitched_hz);
+        const bool ok =
+            unpitched || (our_rms[i] >= silent && std::fabs(our_hz[i] / ref_hz[i] - 1) <= t.pitch_fraction);
         if (ok) {
             ++same;
         } else if (first_miss.empty()) {
