@@ -41,6 +41,7 @@ struct SongState {
     int32_t samples_left;  // output frames left in the current tick
     int32_t global_volume;  // 0..64
     int32_t tick;           // tick within the row; 0 is the row's first
+    int32_t played_tick;    // the tick the last replayer_tick played (tick has moved on since)
     int32_t speed;          // ticks per row
     int32_t order;
     int32_t row;
@@ -144,6 +145,7 @@ struct Voice {
     int32_t direction;     // ping-pong: 0 forwards, non-zero backwards
     int32_t ramp_gain_right, ramp_gain_left;
     int32_t ramp_left;     // frames left in the current gain ramp
+    int32_t ramp_volume;   // the volume the latest gain ramp was set for
 };
 
 struct InfoEntry {
