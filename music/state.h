@@ -114,6 +114,9 @@ struct ChannelState {
     // across rows), the tremor's silence, which holds past its row, and the
     // memories FastTracker 2 keeps apart (EAx and EBx) or per channel (Hxy).
     uint8_t retrig_count;
+    // FastTracker 2's rules: the volume in quarter steps as the multi retrig
+    // left it (0..256); its fraction is heard while volume is still its whole part.
+    int16_t volume_quarters;
     uint8_t tremor_mute;
     uint8_t fine_vol_up_memory, fine_vol_down_memory;
     uint8_t global_slide_memory;
