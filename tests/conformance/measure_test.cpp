@@ -108,6 +108,37 @@ TEST(Measure, WindowsWithoutAPitch) {
     }
 }
 
+// Two notes at once, C4 and G4, for a second: about as loud, either may
+// come out as the dominant pitch, and a render where the other one does
+// agrees; one clearly louder than the reference's does not.
+TEST(Measure, TwoNotesAboutAsLoud) {
+    auto chord = [](double c4, double g4) {
+        conform::Audio a;
+        a.rate = 44100;
+        for (int i = 0; i < 44100; ++i) {
+            const double t = double(i) / 44100;
+            const float v = float(c4 * std::sin(2 * M_PI * 261.6 * t) + g4 * std::sin(2 * M_PI * 392 * t));
+            a.left.push_back(v);
+            a.right.push_back(v);
+        }
+        return a;
+    };
+    const conform::Audio ref = chord(0.3, 0.29);
+    const struct {
+        const char* what;
+        conform::Audio render;
+        bool agree;
+    } cases[] = {
+        {"G4 a little louder", chord(0.29, 0.3), true},
+        {"G4 twice as loud", chord(0.2, 0.4), false},
+    };
+    for (const auto& c : cases) {
+        const conform::Verdict v = conform::compare(c.render, ref, 1);
+        const bool pitch_fault = v.faults.find("pitch") != std::string::npos;
+        EXPECT_EQ(pitch_fault, !c.agree) << c.what << ": " << v.faults;
+    }
+}
+
 TEST(Measure, PitchOfAWindow) {
     std::vector<double> hz, rms;
     conform::pitch(tune({{261.6, 0.5, 0.5}, {440, 0.5, 0.5}}), &hz, &rms);
