@@ -71,10 +71,19 @@ void ft2_retrig_fire(ChannelState& c, const ChannelTick& t) {
     c.retrig_count = 0;
     if ((c.wave_control & 15) < 4) c.vib_pos = 0;
     if ((c.wave_control >> 4) < 4) c.trem_pos = 0;
-    int32_t v = retrig_volume(c.retrig_volume, c.volume);
-    c.volume = v < 0 ? 0 : (v > 64 ? 64 : v);
+    // The volume changes in quarter steps, so a tail of R6x or R7x fades
+    // on below a whole step.
+    int32_t q = c.volume_quarters >> 2 == c.volume ? c.volume_quarters : c.volume * 4;
+    const int32_t r = c.retrig_volume;
+    q = (r >= 1 && r <= 5) || (r >= 9 && r <= 13) ? q + 4 * retrig_volume(r, 0) : retrig_volume(r, q);
+    q = q < 0 ? 0 : (q > 256 ? 256 : q);
+    c.volume = q >> 2;
+    c.volume_quarters = int16_t(q);
     uint8_t column = t.cell.volume;
-    if (column >= 0x10 && column <= 0x50) c.volume = column - 0x10;
+    if (column >= 0x10 && column <= 0x50) {
+        c.volume = column - 0x10;
+        c.volume_quarters = int16_t(c.volume * 4);
+    }
     if ((column >> 4) == 0xC) {
         c.panning = (column & 15) * 16;
         c.flags |= flag_panning;

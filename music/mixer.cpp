@@ -274,13 +274,18 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
             float divisor = ramp_divisor;
             if (ft2_rules()) {
                 // A pan change keeps the sum within 1: it ramps up. Slides and
-                // envelopes after a row's first tick ramp over the whole tick.
+                // envelopes after a row's first tick ramp over the whole tick,
+                // and so does a pan change alone on the first tick; a volume
+                // set on the first tick (the row's own, or the global volume
+                // another channel set) ramps quickly.
                 const bool falls = v.gain_left + v.gain_right + 1 < v.ramp_gain_left + v.ramp_gain_right;
                 const bool silence = v.gain_left + v.gain_right == 0 || v.ramp_gain_left + v.ramp_gain_right == 0;
+                const bool row_volume = song.played_tick == 0 && v.volume != v.ramp_volume;
                 frames = falls ? ft2_ramp_down_frames : ft2_ramp_up_frames;
-                if (song.tick != 0 && !silence && song.samples_per_tick > 0) frames = song.samples_per_tick;
+                if (!row_volume && !silence && song.samples_per_tick > 0) frames = song.samples_per_tick;
                 divisor = 255.0f * float(frames);
             }
+            v.ramp_volume = v.volume;
             v.ramp_step_left = left_moves ? float(v.gain_left - v.ramp_gain_left) / divisor : 0.0f;
             v.ramp_step_right = right_moves ? float(v.gain_right - v.ramp_gain_right) / divisor : 0.0f;
             if (left_moves || right_moves) v.ramp_left = frames;

@@ -303,6 +303,7 @@ void replayer_reset() {
     song.global_volume = 64;
     song.samples_left = 0;
     song.tick = 0;
+    song.played_tick = 0;
     song.delay_ticks = 0;
     song.next_order = 0;
     song.next_row = 0;
@@ -319,6 +320,7 @@ void replayer_tick() {
         play_row();
     else
         continue_row();
+    song.played_tick = song.tick;
     song.tick += 1;
     if (song.tick >= song.speed + song.delay_ticks) {
         song.tick = 0;

@@ -41,6 +41,7 @@ struct SongState {
     int32_t samples_left;  // output frames left in the current tick
     int32_t global_volume;  // 0..64
     int32_t tick;           // tick within the row; 0 is the row's first
+    int32_t played_tick;    // the tick the last replayer_tick played (tick has moved on since)
     int32_t speed;          // ticks per row
     int32_t order;
     int32_t row;
@@ -113,6 +114,9 @@ struct ChannelState {
     // across rows), the tremor's silence, which holds past its row, and the
     // memories FastTracker 2 keeps apart (EAx and EBx) or per channel (Hxy).
     uint8_t retrig_count;
+    // FastTracker 2's rules: the volume in quarter steps as the multi retrig
+    // left it (0..256); its fraction is heard while volume is still its whole part.
+    int16_t volume_quarters;
     uint8_t tremor_mute;
     uint8_t fine_vol_up_memory, fine_vol_down_memory;
     uint8_t global_slide_memory;
@@ -144,6 +148,7 @@ struct Voice {
     int32_t direction;     // ping-pong: 0 forwards, non-zero backwards
     int32_t ramp_gain_right, ramp_gain_left;
     int32_t ramp_left;     // frames left in the current gain ramp
+    int32_t ramp_volume;   // the volume the latest gain ramp was set for
 };
 
 struct InfoEntry {

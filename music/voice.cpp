@@ -98,10 +98,14 @@ int32_t final_volume(const ChannelState& c) {
     int64_t env = clamp(c.vol_env_value, 0, 64);
     int64_t fade = clamp(c.fadeout_volume, 0, 65536);
     int64_t global = clamp(song.global_volume, 0, 64);
-    int64_t n = v * env * fade * global * 255;
-    int64_t q = n >> 35;
-    int64_t r = n & ((int64_t(1) << 35) - 1);
-    int64_t half = int64_t(1) << 34;
+    // In quarter steps: the multi retrig's fraction (FastTracker 2's rules)
+    // counts while the volume is still the whole part it left.
+    int64_t quarters = v * 4;
+    if (ft2_rules() && v < 64 && c.volume_quarters >> 2 == c.volume) quarters += c.volume_quarters & 3;
+    int64_t n = quarters * env * fade * global * 255;
+    int64_t q = n >> 37;
+    int64_t r = n & ((int64_t(1) << 37) - 1);
+    int64_t half = int64_t(1) << 36;
     if (r > half || (r == half && (q & 1))) q++;
     return int32_t(q);
 }

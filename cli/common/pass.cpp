@@ -64,7 +64,13 @@ int32_t pass_walk_after(PassWalk* w) {
     if (w->row_start) {
         const int32_t order = music::song.order, row = music::song.row;
         const uint64_t key = uint64_t(order & 0xFF) | uint64_t(row & 0xFFFF) << 8 | w->counts_hash << 24;
-        const bool wrapped = w->previous_order > order && row == 0 && (order == 0 || order == music::song.restart);
+        // FastTracker 2 plays a wrap or jump back to the start on while a
+        // pattern loop's counter still runs there (a jump out of a loop
+        // leaves it running): the song ends where the row comes round with
+        // the counters as they were.
+        const bool loops_idle = !music::ft2_rules() || w->counts_hash == 0;
+        const bool wrapped = w->previous_order > order && row == 0 && (order == 0 || order == music::song.restart) &&
+                             loops_idle;
         if (wrapped || w->played.count(key)) {
             w->plan.passes += 1;
             if (w->limits.passes > 0 && w->plan.passes >= w->limits.passes) return 0;

@@ -15,7 +15,9 @@
 //      channel (so the repeats an E6x loop makes are not the end, but a row
 //      met again with the loops where they were is), or
 //   2. is row 0 of order 0 or of the restart order, reached from a later
-//      order: the song wrapping round, or jumping back to its beginning.
+//      order: the song wrapping round, or jumping back to its beginning
+//      (by FastTracker 2's rules only while no pattern loop's counter runs:
+//      with one running, rule 1 ends the pass where the counters come round).
 // That row then starts the next pass. Songs that jump in circles end at the
 // first row they meet again; songs whose loop counters never come round, or
 // that are very long, end at the hard limit (30 minutes of audio).

@@ -25,9 +25,9 @@ struct Case {
 
 // Planned by the viewer's rules: the programs set FastTracker 2's for
 // themselves, and a render test run before may have left them set.
-cli::PassPlan plan(const xmw::Module& m, cli::PassLimits limits) {
+cli::PassPlan plan(const xmw::Module& m, cli::PassLimits limits, int32_t rules = 0) {
     const std::vector<uint8_t> bytes = xmw::xm_write(m);
-    music::player_set_rules(0);
+    music::player_set_rules(rules);
     cli::PassPlan p{};
     EXPECT_EQ(cli::pass_plan(bytes.data(), int32_t(bytes.size()), 1, limits, &p), 1);
     return p;
@@ -89,6 +89,31 @@ TEST(PassRule, EndsWhereTheSongComesBack) {
         EXPECT_EQ(p.passes, c.passes_done);
         EXPECT_FALSE(p.hit_limit);
     }
+}
+
+// Order 0 loops rows 0..2 (E60, E62) but its row 2 also jumps to order 1
+// (B01), which jumps back to order 0 (B00 on its row 3): the loop's counter
+// is left running. The viewer's rules end the pass at the jump back to the
+// start; FastTracker 2's play on until the row comes round with the counter
+// where it was: three turns of 3 + 4 rows.
+TEST(PassRule, JumpBackToTheStartWithALoopRunning) {
+    xmw::Module m = songs::plain(2);
+    songs::fx(m, 0, 0, 0, 0x0E, 0x60);
+    songs::fx(m, 0, 2, 0, 0x0E, 0x62);
+    songs::fx(m, 0, 2, 1, 0x0B, 0x01);
+    songs::fx(m, 1, 3, 0, 0x0B, 0x00);
+    const struct {
+        int32_t rules;
+        int64_t rows;
+    } cases[] = {{0, 7}, {1, 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rules);
+        const cli::PassPlan p = plan(m, {1, 0}, c.rules);
+        EXPECT_EQ(p.rows, c.rows);
+        EXPECT_EQ(p.frames, c.rows * frames_per_row);
+        EXPECT_EQ(p.passes, 1);
+    }
+    music::player_set_rules(0);
 }
 
 TEST(PassRule, OtherTrackersLayoutsPlayTheirPatternsThrough) {

@@ -82,6 +82,63 @@ TEST(Measure, SteadyAndSilentReferences) {
     EXPECT_NE(heard.faults.find("stays below -40 dBFS"), std::string::npos) << heard.faults;
 }
 
+// A held level (a sample stopped mid-wave) over notes 2 and 3: no pitch in
+// the reference there, which a render with no pitch there either matches.
+TEST(Measure, WindowsWithoutAPitch) {
+    auto held = [](conform::Audio a, float level, float drift = 0) {
+        const size_t from = 2 * 44100 / 4, to = 4 * 44100 / 4;
+        for (size_t i = from; i < to; ++i) a.left[i] = a.right[i] = level - drift * float(i - from) / float(to - from);
+        return a;
+    };
+    const conform::Audio ref = held(tune(reference), 0.2f);
+    const struct {
+        const char* what;
+        conform::Audio render;
+        bool agree;
+    } cases[] = {
+        {"the same level held", held(tune(reference), 0.2f), true},
+        {"a level that sinks through zero", held(tune(reference), 0.2f, 0.4f), true},
+        {"silence there", held(tune(reference), 0.0f), true},
+        {"the notes played there", tune(reference), false},
+    };
+    for (const auto& c : cases) {
+        const conform::Verdict v = conform::compare(c.render, ref, 1);
+        const bool pitch_fault = v.faults.find("pitch") != std::string::npos;
+        EXPECT_EQ(pitch_fault, !c.agree) << c.what << ": " << v.faults;
+    }
+}
+
+// Two notes at once, C4 and G4, for a second: about as loud, either may
+// come out as the dominant pitch, and a render where the other one does
+// agrees; one clearly louder than the reference's does not.
+TEST(Measure, TwoNotesAboutAsLoud) {
+    auto chord = [](double c4, double g4) {
+        conform::Audio a;
+        a.rate = 44100;
+        for (int i = 0; i < 44100; ++i) {
+            const double t = double(i) / 44100;
+            const float v = float(c4 * std::sin(2 * M_PI * 261.6 * t) + g4 * std::sin(2 * M_PI * 392 * t));
+            a.left.push_back(v);
+            a.right.push_back(v);
+        }
+        return a;
+    };
+    const conform::Audio ref = chord(0.3, 0.29);
+    const struct {
+        const char* what;
+        conform::Audio render;
+        bool agree;
+    } cases[] = {
+        {"G4 a little louder", chord(0.29, 0.3), true},
+        {"G4 twice as loud", chord(0.2, 0.4), false},
+    };
+    for (const auto& c : cases) {
+        const conform::Verdict v = conform::compare(c.render, ref, 1);
+        const bool pitch_fault = v.faults.find("pitch") != std::string::npos;
+        EXPECT_EQ(pitch_fault, !c.agree) << c.what << ": " << v.faults;
+    }
+}
+
 TEST(Measure, PitchOfAWindow) {
     std::vector<double> hz, rms;
     conform::pitch(tune({{261.6, 0.5, 0.5}, {440, 0.5, 0.5}}), &hz, &rms);

@@ -221,28 +221,34 @@ TEST(Mixer, GainRampRunsAndRestarts) {
 }
 
 // FastTracker 2's rules ramp a gain change over 16 frames, over 42 when the
-// voice gets quieter, and over the whole tick after a row's first tick,
-// except a start from silence or a fall to it.
+// voice gets quieter, and over the whole tick after a row's first tick or
+// when only the panning moved, except a start from silence or a fall to it.
+// `tick` is the tick the replayer last played.
 TEST(Mixer, Ft2RulesRampLengths) {
     const struct {
         const char* what;
-        int32_t from_left, from_right, to_left, to_right, tick, frames;
+        int32_t from_left, from_right, to_left, to_right, tick;
+        bool volume_moved;
+        int32_t frames;
     } cases[] = {
-        {"note on", 0, 0, 128, 64, 0, 16},
-        {"quieter", 128, 128, 32, 32, 0, 42},
-        {"panned", 64, 64, 128, 0, 0, 16},
-        {"slide up after the first tick", 32, 32, 40, 40, 3, 882},
-        {"slide down after the first tick", 40, 40, 32, 32, 3, 882},
-        {"cut after the first tick", 40, 40, 0, 0, 3, 42},
-        {"delayed note on", 0, 0, 64, 64, 3, 16},
+        {"note on", 0, 0, 128, 64, 0, true, 16},
+        {"quieter", 128, 128, 32, 32, 0, true, 42},
+        {"panned with a volume", 64, 64, 128, 0, 0, true, 16},
+        {"panned alone", 64, 64, 128, 0, 0, false, 882},
+        {"slide up after the first tick", 32, 32, 40, 40, 3, true, 882},
+        {"slide down after the first tick", 40, 40, 32, 32, 3, true, 882},
+        {"cut after the first tick", 40, 40, 0, 0, 3, true, 42},
+        {"delayed note on", 0, 0, 64, 64, 3, true, 16},
     };
     auto s = sample(std::vector<int16_t>(1024, 1000));
     for (const auto& c : cases) {
         reset();
         music::song.rules = music::Rules::ft2;
-        music::song.tick = c.tick;
+        music::song.played_tick = c.tick;
         music::song.samples_per_tick = 882;
         music::Voice& v = voice(0, s->record, 1.0, c.from_left, c.from_right);
+        v.ramp_volume = 20;
+        v.volume = c.volume_moved ? 30 : 20;
         v.gain_left = c.to_left;
         v.gain_right = c.to_right;
         music::mix_voices(0, 1);
@@ -253,7 +259,7 @@ TEST(Mixer, Ft2RulesRampLengths) {
         EXPECT_NEAR(acc(c.frames, 0), 1000.0 * c.to_left / 255.0, 0.001) << c.what;  // the ramp is over
     }
     music::song.rules = music::Rules::viewer;
-    music::song.tick = 0;
+    music::song.played_tick = 0;
 }
 
 // Every sounding voice adds into the same accumulators.

@@ -126,9 +126,14 @@ TEST_F(Ft2Effects, MultiRetrigVolume) {
         // down (84) retriggers with +4 on the first tick too.
         {"volume column fine slide", 2, {{0, 0, {49, 1, 0x30, 0, 0}}, {1, 0, {0, 0, 0, R, 0x01}}, {2, 0, {0, 0, 0x84, R, 0xB1}}},
          volume, {32, 32, 32, 32, 32, 36}},
-        // Volume code 6 scales by 10 / 16.
+        // Volume code 6 scales by 10 / 16, in quarter steps: 256, 160, 100,
+        // 62, 38, 23, 14, 8, 5 quarters, so the tail fades below whole steps.
         {"code 6", 6, {{0, 0, {49, 1, 0, R, 0x61}}, {1, 0, {0, 0, 0, R, 0x02}}}, volume,
-         {64, 40, 25, 15, 9, 5, 5, 3, 3, 1, 1, 0}},
+         {64, 40, 25, 15, 9, 5, 5, 3, 3, 2, 2, 1}},
+        // The quarters are heard (final volume 0..128): 62 quarters mix at
+        // 31 where a whole 15 would give 30, 23 at 11 where 5 gives 10.
+        {"code 6 heard", 6, {{0, 0, {49, 1, 0, R, 0x61}}, {1, 0, {0, 0, 0, R, 0x02}}}, final_volume,
+         {128, 80, 50, 31, 19, 11, 11, 7, 7, 4, 4, 2}},
     };
     for (const Case& c : cases) run(c);
 }

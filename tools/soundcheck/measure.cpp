@@ -171,21 +171,49 @@ std::vector<double> loudness(const Audio& a, int channel) {
     return out;
 }
 
+namespace {
+
+constexpr size_t points = 16384;
+
+// The spectrum of the 100 ms window `index` of the mono mix; its RMS.
+double spectrum(const Audio& a, size_t index, std::vector<std::complex<double>>& x) {
+    const size_t window = size_t(a.rate) / 10, start = index * window;
+    double sum = 0;
+    x.assign(points, 0);
+    for (size_t i = 0; i < window; ++i) {
+        const double v = (a.left[start + i] + a.right[start + i]) / 2;
+        sum += v * v;
+        x[i] = v * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(window - 1)));
+    }
+    fft(x);
+    return std::sqrt(sum / double(window));
+}
+
+// Whether window `index` of `a` has a peak within `fraction` of `hz` nearly
+// as strong as its dominant one: two notes about as loud, either of which
+// the dominant frequency may name.
+bool ties_with(const Audio& a, size_t index, double hz, double fraction, double share) {
+    std::vector<std::complex<double>> x;
+    spectrum(a, index, x);
+    double top = 0, near = 0;
+    const double bin = double(a.rate) / double(points);
+    for (size_t k = 1; k < points / 2; ++k) {
+        const double m = std::abs(x[k]);
+        top = std::max(top, m);
+        if (std::fabs(double(k) * bin - hz) <= std::max(fraction * hz, bin)) near = std::max(near, m);
+    }
+    return top > 0 && near >= share * top;
+}
+
+}  // namespace
+
 void pitch(const Audio& a, std::vector<double>* hz, std::vector<double>* rms) {
-    constexpr size_t points = 16384;
     const size_t window = size_t(a.rate) / 10;
     hz->clear();
     rms->clear();
     std::vector<std::complex<double>> x(points);
     for (size_t start = 0; window && window <= points && start + window <= a.left.size(); start += window) {
-        double sum = 0;
-        std::fill(x.begin(), x.end(), 0);
-        for (size_t i = 0; i < window; ++i) {
-            const double v = (a.left[start + i] + a.right[start + i]) / 2;
-            sum += v * v;
-            x[i] = v * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(window - 1)));
-        }
-        fft(x);
+        const double level = spectrum(a, start / window, x);
         size_t best = 1;
         for (size_t k = 2; k < points / 2; ++k)
             if (std::abs(x[k]) > std::abs(x[best])) best = k;
@@ -197,7 +225,7 @@ void pitch(const Audio& a, std::vector<double>* hz, std::vector<double>* rms) {
             if (d < 0) offset = 0.5 * (l - r) / d;
         }
         hz->push_back((double(best) + offset) * a.rate / double(points));
-        rms->push_back(std::sqrt(sum / double(window)));
+        rms->push_back(level);
     }
 }
 
@@ -237,7 +265,13 @@ Verdict compare(const Audio& render, const Audio& reference, double gain, const 
     for (size_t i = 0; i < n; ++i) {
         if (ref_rms[i] < audible) continue;
         ++heard;
-        const bool ok = our_rms[i] >= silent && std::fabs(our_hz[i] / ref_hz[i] - 1) <= t.pitch_fraction;
+        // A reference window without a pitch (a held level, as a sample
+        // stopped mid-wave leaves) agrees with a render window without one.
+        const bool unpitched = ref_hz[i] < t.unpitched_hz && (our_rms[i] < silent || our_hz[i] < t.unpitched_hz);
+        bool ok = unpitched || (our_rms[i] >= silent && std::fabs(our_hz[i] / ref_hz[i] - 1) <= t.pitch_fraction);
+        if (!ok && our_rms[i] >= silent && ties_with(render, i, ref_hz[i], t.pitch_fraction, t.pitch_tie) &&
+            ties_with(reference, i, our_hz[i], t.pitch_fraction, t.pitch_tie))
+            ok = true;
         if (ok) {
             ++same;
         } else if (first_miss.empty()) {

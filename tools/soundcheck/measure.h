@@ -23,7 +23,12 @@
 //             (Hann window, FFT zero-padded to 16384 points, parabolic peak)
 //             within 1% in at least 90% of the windows where the reference is
 //             audible (above max(-50 dBFS, its loudest window - 30 dB)); a
-//             window where the render is silent there counts against it.
+//             window where the render is silent there counts against it,
+//             but where the reference has no pitch (its peak below 20 Hz: a
+//             held level) a render window with none either agrees, and
+//             so does one where each render has the other's dominant
+//             frequency as a peak at least 0.9 as strong as its own (two
+//             notes about as loud: either may come out on top).
 // Differences of interpolation and of volume ramps move a window or two at
 // the edges of notes; a wrong note moves every window it sounds in.
 //
@@ -50,7 +55,7 @@ struct Tolerances {
     double flat_variation = 0.1, flat_level = 0.15;
     double correlation = 0.9;
     double level_db = 3, level_share = 0.8;
-    double pitch_fraction = 0.01, pitch_share = 0.9;
+    double pitch_fraction = 0.01, pitch_share = 0.9, unpitched_hz = 20, pitch_tie = 0.9;
     double audible_floor_db = -50, audible_below_peak_db = 30;
 };
 
