@@ -84,6 +84,7 @@ TEST(EmulatedKeys, KeysGoingDownQueueKeyDownForTheWindow) {
     }
     EXPECT_EQ(got[0].wparam, uintptr_t(VK_F1));
     EXPECT_EQ(got[2].wparam, uintptr_t('A'));
+    destroy_window(w);
 }
 
 TEST(EmulatedWindows, LatestClassServesAndOnlyLiveWindowsAreDispatched) {
@@ -114,4 +115,5 @@ TEST(EmulatedWindows, LatestClassServesAndOnlyLiveWindowsAreDispatched) {
     const Message stale{a, WM_PAINT, 0, 0};
     EXPECT_EQ(dispatch_message(&stale), 0);
     EXPECT_EQ(seen, std::vector<uint32_t>{WM_MOUSEMOVE | 0x10000});
+    destroy_window(b);
 }
