@@ -19,6 +19,7 @@
 // linear interpolation, each timed in the thread's processor time.
 // Counters: rt (ours, x real time), ref_rt (libxmp's linear), x_ref (rt /
 // ref_rt: at least 1 when ours is as fast as libxmp's linear).
+#include <numbers>
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -52,7 +53,7 @@ xmw::Sample tone_sample() {
     xmw::Sample s;
     s.sixteen_bit = true;
     for (int i = 0; i < 16 * period; ++i)
-        s.data.push_back(int16_t(std::lround(24000.0 * std::sin(2.0 * M_PI * i / period))));
+        s.data.push_back(int16_t(std::lround(24000.0 * std::sin(2.0 * std::numbers::pi * i / period))));
     s.loop_start = 0;
     s.loop_length = 16 * period;
     s.loop_type = 1;
@@ -113,7 +114,7 @@ void fft(std::vector<std::complex<double>>& a) {
         if (i < j) std::swap(a[i], a[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2.0 * M_PI / double(len));
+        const std::complex<double> w = std::polar(1.0, -2.0 * std::numbers::pi / double(len));
         for (size_t i = 0; i < n; i += len) {
             std::complex<double> z = 1.0;
             for (size_t k = 0; k < len / 2; ++k) {
@@ -132,7 +133,7 @@ double alias_db(const std::vector<double>& x) {
     if (n < 1024) return 0.0;
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < n; ++i) {
-        const double t = 2.0 * M_PI * double(i) / double(n);
+        const double t = 2.0 * std::numbers::pi * double(i) / double(n);
         const double w = 0.35875 - 0.48829 * std::cos(t) + 0.14128 * std::cos(2 * t) - 0.01168 * std::cos(3 * t);
         a[i] = x[i] * w;
     }

@@ -7,6 +7,7 @@
 // Instrument 1 is a looped sine of 32 frames (amplitude 0.5), volume 64,
 // panning 128, every note mapped to it, no envelope.
 #pragma once
+#include <numbers>
 #include <cmath>
 #include <cstdint>
 
@@ -20,7 +21,7 @@ inline xmw::Sample sine(int frames = 32, int periods = 1, bool looped = true) {
     xmw::Sample s;
     s.sixteen_bit = true;
     for (int i = 0; i < frames; ++i)
-        s.data.push_back(int16_t(std::lround(16000 * std::sin(2 * M_PI * periods * i / frames))));
+        s.data.push_back(int16_t(std::lround(16000 * std::sin(2 * std::numbers::pi * periods * i / frames))));
     if (looped) {
         s.loop_type = 1;
         s.loop_start = 0;

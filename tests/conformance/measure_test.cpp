@@ -2,6 +2,7 @@
 // what a listener would not hear (a gain, a short ramp) agrees, and each kind
 // of fault (a wrong note, a wrong volume, the wrong side, a wrong length,
 // sound where there should be none) is named by its measure.
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +24,7 @@ conform::Audio tune(const std::vector<Note>& notes, double gain = 1, double ramp
     double phase = 0;
     for (const Note& n : notes) {
         for (size_t i = 0; i < each; ++i) {
-            phase += 2 * M_PI * n.hz / 44100;
+            phase += 2 * std::numbers::pi * n.hz / 44100;
             const double fade = ramp_frames > 0 ? std::min(1.0, double(i) / ramp_frames) : 1;
             const double v = gain * n.level * fade * std::sin(phase);
             a.left.push_back(float(v * (1 - n.pan)));
@@ -117,7 +118,7 @@ TEST(Measure, TwoNotesAboutAsLoud) {
         a.rate = 44100;
         for (int i = 0; i < 44100; ++i) {
             const double t = double(i) / 44100;
-            const float v = float(c4 * std::sin(2 * M_PI * 261.6 * t) + g4 * std::sin(2 * M_PI * 392 * t));
+            const float v = float(c4 * std::sin(2 * std::numbers::pi * 261.6 * t) + g4 * std::sin(2 * std::numbers::pi * 392 * t));
             a.left.push_back(v);
             a.right.push_back(v);
         }

@@ -4,6 +4,7 @@
 // so the address sanitiser sees any read past them), and a smooth signal
 // closer than linear interpolation does; mixed voices match the reads frame
 // for frame whatever the call sizes.
+#include <numbers>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -206,11 +207,11 @@ TEST(Interpolation, RampsScaleEachReadByItsFramesGain) {
 // below linear interpolation's, the sinc's below the cubic's.
 TEST(Interpolation, SmoothSignalsReadCloserThanLinear) {
     std::vector<int16_t> v;
-    for (int i = 0; i < 256; ++i) v.push_back(int16_t(std::lround(16000.0 * std::sin(2 * M_PI * i / 6.0))));
+    for (int i = 0; i < 256; ++i) v.push_back(int16_t(std::lround(16000.0 * std::sin(2 * std::numbers::pi * i / 6.0))));
     const music::SampleRecord s = bare(v, 1, 0, 252);
     double worst[3] = {0, 0, 0};
     for (int64_t p = 64 * one; p < 128 * one; p += one / 7 + 1) {
-        const double x = double(p) / double(one), want = 16000.0 * std::sin(2 * M_PI * x / 6.0);
+        const double x = double(p) / double(one), want = 16000.0 * std::sin(2 * std::numbers::pi * x / 6.0);
         const int64_t i = p >> 32;
         const double t = double(uint32_t(p)) / double(one);
         const double linear = v[size_t(i)] + (v[size_t(i) + 1] - v[size_t(i)]) * t;

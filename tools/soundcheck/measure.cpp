@@ -2,6 +2,7 @@
 // comparison (measure.h).
 #include "tools/soundcheck/measure.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -35,7 +36,7 @@ void fft(std::vector<std::complex<double>>& x) {
         if (i < j) std::swap(x[i], x[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
-        const double angle = -2 * M_PI / double(len);
+        const double angle = -2 * std::numbers::pi / double(len);
         const std::complex<double> w(std::cos(angle), std::sin(angle));
         for (size_t i = 0; i < n; i += len) {
             std::complex<double> wk(1, 0);
@@ -183,7 +184,7 @@ double spectrum(const Audio& a, size_t index, std::vector<std::complex<double>>&
     for (size_t i = 0; i < window; ++i) {
         const double v = (a.left[start + i] + a.right[start + i]) / 2;
         sum += v * v;
-        x[i] = v * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(window - 1)));
+        x[i] = v * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(window - 1)));
     }
     fft(x);
     return std::sqrt(sum / double(window));
