@@ -5,7 +5,6 @@
 # program icon (resource 1, drawn from the cover's lettering by tools/icon),
 # with MODULE the file as an RCDATA resource of that name (the resource
 # source of the music player reads it with FindResource and LoadResource).
-set(QUILLON_VERSION 1.0.0)
 set(quillon_icon ${CMAKE_BINARY_DIR}/quillon.ico)
 add_custom_command(OUTPUT ${quillon_icon}
   COMMAND icon ${PROJECT_SOURCE_DIR}/data/assets/logo.glyphs ${quillon_icon}
