@@ -1,10 +1,12 @@
 # lib.sh: shell helpers for driving the real quillon binary under Xvfb, sourced
 # by the end-to-end scripts.
 #   start_xvfb WxHxDEPTH      starts a server on a free display, exports DISPLAY
-#   start_viewer BIN          starts the viewer in the background ($app)
+#   start_viewer BIN [ARGS]   starts the viewer in the background ($app);
+#                             BIN may be an emulator followed by the program
 #   answer_question yes|no    waits for the question box and answers it
 #   wait_window WANT [SKIP]   prints the id of the QUILLON window that wide
-#                             (or WxH), other than SKIP
+#                             (or WxH), other than SKIP; waits up to
+#                             $wait_tenths tenths of a second (default 200)
 #   stop_viewer ID            Escape in the window; sets $rc to the exit code
 #   thread_cpu_ns PID         CPU time the process's main thread has used
 # Everything started is stopped by the EXIT trap that start_xvfb sets.
@@ -33,7 +35,7 @@ start_viewer() {
   # with 255, and is started again (at most twice).
   local try
   for try in 1 2 3; do
-    "$1" &
+    "$@" &
     app=$!
     sleep 0.3
     kill -0 $app 2>/dev/null && return 0
@@ -54,10 +56,10 @@ find_window() {
 }
 
 # wait_window WANT [SKIP]: find_window's answer once there is one (20 s at the
-# most, while the viewer in $app runs).
+# most, or $wait_tenths tenths, while the viewer in $app runs).
 wait_window() {
   local id
-  for _ in $(seq 200); do
+  for _ in $(seq "${wait_tenths:-200}"); do
     id=$(find_window "$1" "${2:-}")
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 $app 2>/dev/null || return 1
