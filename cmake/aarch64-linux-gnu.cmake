@@ -6,9 +6,9 @@
 # the libraries in /usr/lib/aarch64-linux-gnu): the build-time tools (the
 # module composer, the embedder, ...), the tests under ctest and the
 # programs, the viewer on an X display. Not with `-L /usr/aarch64-linux-gnu`:
-# that loader is the cross toolchain's, whose C library is another build than
-# libc6:arm64's, and the two mixed hang threaded programs; qemu 7.2's forked
-# children hang under -L too.
+# that loader is the cross toolchain's C library's, but once libc6:arm64 is
+# installed it finds libc6:arm64's libc.so.6 (another build) through the
+# host's ld.so.cache, and the mixed pair hangs in fork and in threads.
 #   cmake --preset aarch64        (or -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

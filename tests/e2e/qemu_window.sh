@@ -11,10 +11,9 @@
 # out. Each program must also have left page 1: its shot before F2 differs
 # from the one after.
 # The emulator runs on the multiarch root (Debian's arm64 libraries in
-# /usr/lib/aarch64-linux-gnu, libc6:arm64's loader): under `-L
-# /usr/aarch64-linux-gnu` qemu 7.2's forked children hang, and SDL forks for
-# its X11 message box. Sound goes to SDL's dummy driver. Screenshots go to
-# OUT_DIR when it is set.
+# /usr/lib/aarch64-linux-gnu, libc6:arm64's loader), as ctest's runs do (see
+# cmake/aarch64-linux-gnu.cmake). Sound goes to SDL's dummy driver.
+# Screenshots go to OUT_DIR when it is set.
 set -u
 arm=$1
 native=$2
