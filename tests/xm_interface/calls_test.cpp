@@ -169,3 +169,27 @@ TEST(XmCalls, OpenRefusesWhatXmrenderRefuses) {
 }
 
 }  // namespace
+
+extern "C" long c_render_rest(const void* data, size_t size, unsigned long* sum);
+
+namespace {
+
+// A C89 program's render from order 1 to the pass's end is the one made here.
+TEST(XmCalls, FromC) {
+    const std::vector<uint8_t> bytes = tests::builtin();
+    unsigned long sum = 0;
+    const long frames = c_render_rest(bytes.data(), bytes.size(), &sum);
+    qxm_set_passes(1);
+    ASSERT_EQ(qxm_open(bytes.data(), bytes.size()), 1);
+    ASSERT_EQ(qxm_seek_order(1, 0), 1);
+    const std::vector<int16_t> rest = tests::render_all();
+    unsigned long expected = 0;
+    for (int16_t v : rest) expected += unsigned(v < 0 ? -v : v);
+    EXPECT_EQ(frames, long(rest.size() / 2));
+    EXPECT_EQ(sum, expected);
+    EXPECT_GT(frames, 44100);
+    qxm_close();
+    qxm_set_passes(0);
+}
+
+}  // namespace
