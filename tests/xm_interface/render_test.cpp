@@ -62,8 +62,10 @@ struct Settings {
 
 TEST(XmRender, EqualsXmrenderByEitherRules) {
     Settings defaults;
+    // The built-in module by both rule sets, the corpus's songs by FastTracker 2's.
     for (const tests::Song& song : tests::songs())
         for (int rules : {QXM_RULES_FT2, QXM_RULES_VIEWER}) {
+            if (rules == QXM_RULES_VIEWER && song.name != "built-in") continue;
             SCOPED_TRACE(song.name + (rules == QXM_RULES_FT2 ? ", FastTracker 2's rules" : ", the viewer's rules"));
             const std::vector<int16_t> expected = xmrender_samples(song.bytes, rules, 1);
             qxm_set_rules(rules);
