@@ -5,11 +5,12 @@
 // until the next one is; frames are handed out of it until it is used up.
 // fill_block's tick hook notes every row begun in a block with its frame,
 // which gives the position of any frame of the block. The first pass is
-// walked once without mixing (pass.h) when a seek or the pass length first
-// needs it, from a copy of the song's start, noting every row's first frame.
+// walked without mixing (pass.h) from a copy of the song's start as far as a
+// seek or the pass length needs, noting every row's first frame.
 #include "music/frames.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -44,6 +45,19 @@ struct Snapshot {
     PlayState state;
 };
 
+// A pass walk (pass.h) that goes on where it stopped: the song state it
+// stands at is kept aside, and the render's state put back after each step.
+struct Walk {
+    bool active = false;
+    int32_t passes = 0;
+    PassWalk walk;
+    PlayState state;                   // the song where the walk stands
+    int64_t frame = 0;                 // the walk's next tick begins here
+    int64_t end = -1;                  // the end of the last pass, once found
+    std::vector<RowMark> rows;         // rows begun (when kept)
+    bool keep_rows = false;
+};
+
 struct Frames {
     bool open = false;
     std::vector<uint8_t> module;
@@ -59,20 +73,12 @@ struct Frames {
     int32_t row_count = 0;
     int64_t filling_start = 0;  // the first frame of the block being filled
     std::vector<Snapshot> snapshots;
-    // The first pass, walked when first needed.
-    bool walked = false;
-    int64_t pass_frames = 0;
-    std::vector<RowMark> pass_rows;
-    // The end of the render for `passes`: a pass walk of its own from the
-    // song's start, run only as far as the render has gone (and a second
-    // ahead), so that any number of passes costs nothing up front.
-    struct {
-        bool active = false;  // passes are set
-        PassWalk walk;
-        PlayState state;      // the song where the walk stands
-        int64_t frame = 0;    // the walk's next tick begins here
-        int64_t end = -1;     // the end, once the walk found it
-    } ending;
+    // Two pass walks from the song's start, each run only as far as it is
+    // needed: the first pass (its rows, for seeks; its end, for seeks and the
+    // pass length) and the end of the last pass the render plays (`passes`),
+    // kept a second ahead of the render, so any number of passes costs
+    // nothing up front.
+    Walk first, ending;
 };
 
 Frames f;
@@ -131,71 +137,60 @@ void fill_next() {
     f.next_block += 1;
 }
 
-// The song from its start, walked for `passes` passes (each ending after 30
-// minutes at the latest), noting its rows; the state is put back afterwards.
-int64_t walk_passes(int32_t passes, std::vector<RowMark>* rows) {
+// Puts a walk at the song's start (the copy taken at the load).
+void walk_start(Walk& w, int32_t passes, bool keep_rows) {
+    w.active = passes > 0;
+    w.passes = passes;
+    w.keep_rows = keep_rows;
+    w.frame = 0;
+    w.end = -1;
+    w.rows.clear();
+    if (!w.active) return;
+    pass_walk_start(&w.walk, PassLimits{passes, 0});
+    w.state = f.snapshots.front().state;
+}
+
+// Walks on until every tick that begins at or before `frame` is walked, or
+// the last pass ends (each pass ending after 30 minutes at the latest).
+void walk_to(Walk& w, int64_t frame) {
+    if (!w.active || w.end >= 0 || w.frame > frame) return;
     static PlayState kept;
     save(kept);
-    restore(f.snapshots.front().state);
-    PassPlan plan{};
-    struct Context {
-        std::vector<RowMark>* rows;
-    } context{rows};
-    PassRowHook hook = nullptr;
-    if (rows) {
-        rows->clear();
-        hook = [](void* c, int64_t frame) {
-            static_cast<Context*>(c)->rows->push_back(RowMark{frame, song.order, song.row});
-        };
+    restore(w.state);
+    const int64_t limit = hard_limit() * w.passes;
+    while (w.frame <= frame) {
+        if (w.frame >= limit) {
+            w.end = limit;
+            break;
+        }
+        pass_walk_before(&w.walk);
+        replayer_tick();
+        if (!pass_walk_after(&w.walk)) {
+            w.end = w.frame;
+            break;
+        }
+        if (w.keep_rows && w.walk.row_start) w.rows.push_back(RowMark{w.frame, song.order, song.row});
+        w.frame += song.samples_left > 0 ? song.samples_left : 1;
     }
-    pass_walk_song(PassLimits{passes, 0}, hard_limit() * passes, &plan, hook, &context);
+    save(w.state);
     restore(kept);
-    return plan.frames;
 }
 
-void walk_first_pass() {
-    if (f.walked) return;
-    f.pass_frames = walk_passes(1, &f.pass_rows);
-    f.walked = true;
-}
-
-// Starts the walk that finds the end of the last pass.
-void find_end() {
-    f.ending.active = f.passes > 0;
-    f.ending.end = -1;
-    f.ending.frame = 0;
-    if (!f.ending.active) return;
-    pass_walk_start(&f.ending.walk, PassLimits{f.passes, 0});
-    f.ending.state = f.snapshots.front().state;
-}
-
-// The end of the render when it lies before `frame` (the walk goes on to a
-// second past it), else -1.
+// The end of the render when it lies at or before `frame` (the walk goes on
+// to a second past it), else -1.
 int64_t end_before(int64_t frame) {
     if (!f.ending.active) return -1;
-    if (f.ending.end >= 0 || f.ending.frame > frame) return f.ending.end;
-    static PlayState kept;
-    save(kept);
-    restore(f.ending.state);
-    const int64_t limit = hard_limit() * f.passes;
-    const int64_t target = frame + song.rate;
-    while (f.ending.frame <= target) {
-        if (f.ending.frame >= limit) {
-            f.ending.end = limit;
-            break;
-        }
-        pass_walk_before(&f.ending.walk);
-        replayer_tick();
-        if (!pass_walk_after(&f.ending.walk)) {
-            f.ending.end = f.ending.frame;
-            break;
-        }
-        f.ending.frame += song.samples_left > 0 ? song.samples_left : 1;
-    }
-    save(f.ending.state);
-    restore(kept);
+    if (f.ending.end < 0 && f.ending.frame <= frame) walk_to(f.ending, frame + song.rate);
     return f.ending.end;
 }
+
+// The end of the first pass: walked to it.
+int64_t first_pass_frames() {
+    walk_to(f.first, INT64_MAX);
+    return f.first.end;
+}
+
+void find_end() { walk_start(f.ending, f.passes, false); }
 
 // Loads f.module by the settings as they are now.
 int32_t load() {
@@ -206,9 +201,8 @@ int32_t load() {
     f.block_start = f.next_block = f.next_frame = 0;
     f.row_count = 0;
     f.snapshots.clear();
-    f.walked = false;
-    f.pass_rows.clear();
     take_snapshot();
+    walk_start(f.first, 1, true);
     find_end();
     return 1;
 }
@@ -272,13 +266,14 @@ void frames_close() {
     f.module.shrink_to_fit();
     f.snapshots.clear();
     f.snapshots.shrink_to_fit();
-    f.pass_rows.clear();
-    f.pass_rows.shrink_to_fit();
-    f.walked = false;
+    for (Walk* w : {&f.first, &f.ending}) {
+        w->active = false;
+        w->rows.clear();
+        w->rows.shrink_to_fit();
+        w->walk.played.clear();
+    }
     f.row_count = 0;
     f.next_frame = f.next_block = f.block_start = 0;
-    f.ending.active = false;
-    f.ending.walk.played.clear();
 }
 
 bool frames_is_open() { return f.open; }
@@ -298,9 +293,7 @@ int64_t frames_render_float(float* out, int64_t count) {
 }
 
 int64_t frames_pass_length() {
-    if (!f.open) return 0;
-    walk_first_pass();
-    return f.pass_frames;
+    return f.open ? first_pass_frames() : 0;
 }
 
 void frames_position(int32_t* order, int32_t* row, int64_t* frame) {
@@ -319,8 +312,9 @@ void frames_position(int32_t* order, int32_t* row, int64_t* frame) {
 
 int32_t frames_seek_frame(int64_t frame) {
     if (!f.open || frame < 0) return 0;
-    walk_first_pass();
-    if (frame > f.pass_frames) return 0;
+    // Within the first pass: it has not ended at any tick begun by then.
+    walk_to(f.first, frame);
+    if (f.first.end >= 0 && frame > f.first.end) return 0;
     const int64_t block = frame / block_frames;
     if (!f.block || f.block_start != block * block_frames) {
         // The latest copy at or before the block, unless the render is
@@ -343,14 +337,19 @@ int32_t frames_seek_frame(int64_t frame) {
 
 int32_t frames_seek_row(int32_t order, int32_t row) {
     if (!f.open || order < 0 || order >= song_orders() || row < 0 || row >= rows_at(order)) return 0;
-    walk_first_pass();
-    const RowMark* later = nullptr;
-    for (const RowMark& m : f.pass_rows) {
-        if (m.order != order) continue;
-        if (m.row == row) return frames_seek_frame(m.frame);
-        if (m.row > row && !later) later = &m;
+    // The first time the first pass plays the row; failing that, the first
+    // later row of the order it plays (only known once the pass is walked).
+    for (size_t from = 0;;) {
+        walk_to(f.first, f.first.frame + 10 * int64_t(song.rate));
+        for (; from < f.first.rows.size(); ++from) {
+            const RowMark m = f.first.rows[from];
+            if (m.order == order && m.row == row) return frames_seek_frame(m.frame);
+        }
+        if (f.first.end >= 0) break;
     }
-    return later ? frames_seek_frame(later->frame) : 0;
+    for (const RowMark& m : f.first.rows)
+        if (m.order == order && m.row > row) return frames_seek_frame(m.frame);
+    return 0;
 }
 
 }  // namespace music

@@ -54,7 +54,7 @@ int64_t frames_render(int16_t* out, int64_t count);
 // The same, each sample as the 16-bit one divided by 32,768 (-1.0 .. 1.0 - 2^-15).
 int64_t frames_render_float(float* out, int64_t count);
 
-// The frames of one pass of the song (0 with no module open), walked once
+// The frames of one pass of the song (0 with no module open), walked
 // without mixing and kept.
 int64_t frames_pass_length();
 // The order and row the next frame belongs to, and that frame on the

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "music/frames.h"
+#include "music/pass.h"
 #include "music/replayer.h"
 #include "music/state.h"
 #include "music/interface/settings.h"
@@ -61,12 +62,10 @@ void qxm_position(int* order, int* row, double* seconds) {
 int qxm_seek_order(int order, int row) { return music::frames_seek_row(order, row); }
 
 int qxm_seek_seconds(double seconds) {
-    if (!music::frames_is_open() || !(seconds >= 0.0)) return 0;  // NaN too
-    const int64_t pass = music::frames_pass_length();
-    if (seconds > seconds_of(pass)) return 0;
-    int64_t frame = std::llround(seconds * double(music::song.rate));
-    if (frame > pass) frame = pass;
-    return music::frames_seek_frame(frame);
+    // No pass lasts longer than the pass rule's limit; within it the frame
+    // is exact, and the frame render refuses one past the pass.
+    if (!music::frames_is_open() || !(seconds >= 0.0) || seconds > double(music::hard_limit_seconds) + 1.0) return 0;
+    return music::frames_seek_frame(std::llround(seconds * double(music::song.rate)));
 }
 
 }  // extern "C"

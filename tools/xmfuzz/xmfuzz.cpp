@@ -16,15 +16,15 @@
 // replayer then runs on alone, without mixing, up to the tick budget.
 //
 // Then the same input goes through the C library (quillon/xm.h): opened at
-// 8,000 Hz, rendered and asked where it is. One input in four (by the low
-// bits of its second-last byte) is also sought: to a time within its first
-// three seconds and, when one pass is short (under ten seconds, so a seek
-// renders little), to an order and row its bytes choose, and rendered again.
-// Seeking walks the song's whole first pass (up to 30 minutes of ticks, a
-// second or more under the sanitizers), so the others skip it to keep the
-// run's pace; so does a module whose header tempo is above 255 BPM (ticks
-// of a few frames, which no effect can set: millions of ticks).
-// QUILLON_FUZZ_INTERFACE=0 leaves the library out.
+// 8,000 Hz, rendered, sought to a time within its first three seconds (its
+// bytes choose it), rendered again and asked where it is. One input in 32
+// (by its size and two of its last bytes) is also asked its pass length and
+// sought to an order and row its bytes choose: both may walk the song's whole
+// first pass (up to 30 minutes of ticks, a second or more under the
+// sanitizers and the coverage counters), which on every input would slow the
+// run tenfold. A module whose header tempo is above 255 BPM (ticks of a few
+// frames, which no effect can set) is not sought at all: its pass can be
+// millions of ticks. QUILLON_FUZZ_INTERFACE=0 leaves the library out.
 //
 // Each input plays by one of the two rule sets: the low bit of its last byte
 // picks the viewer's (0) or FastTracker 2's (1), so every input stays
@@ -96,15 +96,13 @@ void interface_run(const uint8_t* data, size_t size, int rules) {
     static float floats[2 * 512];
     check(qxm_render(frames, 700) <= 700);
     const uint8_t a = size > 400 ? data[size - 2] : 0, b = size > 400 ? data[size - 3] : 0;
-    if (song.default_bpm <= 255 && (a & 3) == 0) {
-        const double pass = qxm_pass_seconds();
-        check(pass >= 0);
-        const double to = (pass < 3.0 ? pass : 3.0) * double(b) / 255.0;
-        check(qxm_seek_seconds(to) == 1);
-        check(qxm_render_float(floats, 512) <= 512);
-        if (pass < 10.0) {
+    if (song.default_bpm <= 255) {
+        const int ok = qxm_seek_seconds(3.0 * double(b) / 255.0);  // refused past a shorter pass
+        check(qxm_render_float(floats, 512) <= 512 && (ok == 1 || b > 0));
+        if (((a * 7u + b * 13u + size) & 31) == 31) {
+            check(qxm_pass_seconds() >= 0);
             const int orders = qxm_orders();
-            qxm_seek_order(orders > 0 ? (a >> 2) % (orders + 1) : 0, b % 80);
+            qxm_seek_order(orders > 0 ? a % (orders + 1) : 0, b % 80);
             check(qxm_render(frames, 1024) <= 1024);
         }
     }
