@@ -37,8 +37,11 @@ std::vector<int16_t> xmrender_samples(const std::vector<uint8_t>& bytes, int rul
     cli::RenderSummary summary;
     std::string error;
     EXPECT_EQ(cli::render_wav(module, args, &summary, &error), 1) << error;
-    std::ifstream f(out, std::ios::binary);
-    const std::vector<char> wav{std::istreambuf_iterator<char>(f), {}};
+    std::vector<char> wav;
+    {
+        std::ifstream f(out, std::ios::binary);  // closed before the file goes (Windows)
+        wav.assign(std::istreambuf_iterator<char>(f), {});
+    }
     fs::remove(out);
     std::vector<int16_t> samples((wav.size() - cli::wav_header_bytes) / 2);
     std::memcpy(samples.data(), wav.data() + cli::wav_header_bytes, samples.size() * 2);
