@@ -26,13 +26,17 @@ struct RenderSummary {
 };
 
 // 1 when the whole file was written; 0 with *error set (and no new file).
-int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSummary* out, std::string* error);
+// With a stream, the WAV goes there instead of to args.output (standard
+// output for "-"), and what a failure leaves written stays.
+int32_t render_wav(const ModuleFile& module, const RenderArgs& args, std::FILE* stream, RenderSummary* out,
+                   std::string* error);
 // "Title": 1 pass, 512 rows, 3,072 ticks, 2,116,800 frames, 0:48.000; peaks L 21000 R 20500 -> out.wav
 std::string render_summary_line(const RenderSummary& s);
 // The whole program behind main(): parses, checks, renders, prints the
-// summary to `out` and one-line errors to `err`. Returns the exit code:
-// 0 written, 1 the module or the output failed, 2 a usage error (an output
-// that is the input file itself, by any path, is one).
+// summary to `out` and one-line errors to `err`; with "-" as OUT.wav the WAV
+// goes to `out` and the summary to `err`. Returns the exit code: 0 written,
+// 1 the module or the output failed, 2 a usage error (an output that is the
+// input file itself, by any path, is one, and so is a WAV for a terminal).
 int render_main(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 }  // namespace cli

@@ -306,6 +306,38 @@ TEST(Render, RefusesToWriteOverTheInput) {
     EXPECT_EQ(run({in, copy}).code, 0);
 }
 
+TEST(Render, DashWritesTheWavToStandardOutput) {
+    // "-": the file's bytes on the output stream, the summary on the error
+    // stream; with --seconds the length is counted as it renders, with passes
+    // walked first, and either way the header is right before the first frame.
+    const std::string dir = songs::scratch_dir("dash");
+    const std::string in = songs::write_file(dir, "song.xm", xmw::xm_write(songs::plain(2)));
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--seconds", "1.5"}, {"--passes", "2", "--volume", "40"}}) {
+        std::vector<std::string> to_file = {in, dir + "/out.wav"}, to_stream = {in, "-"};
+        to_file.insert(to_file.end(), options.begin(), options.end());
+        to_stream.insert(to_stream.end(), options.begin(), options.end());
+        const Result f = run(to_file), d = run(to_stream);
+        ASSERT_EQ(f.code, 0) << f.err;
+        ASSERT_EQ(d.code, 0) << d.err;
+        const std::vector<uint8_t> want = songs::read_file(dir + "/out.wav");
+        EXPECT_EQ(std::vector<uint8_t>(d.out.begin(), d.out.end()), want);
+        EXPECT_TRUE(one_line(d.err)) << d.err;
+        EXPECT_EQ(d.err, f.out.substr(0, f.out.find(" -> ")) + " -> standard output\n");
+    }
+    EXPECT_EQ(songs::dir_entries(dir), (std::vector<std::string>{"out.wav", "song.xm"}));
+
+    // Standard output sent to the module itself (">> song.xm") is refused.
+    const std::vector<uint8_t> module = songs::read_file(in);
+    std::FILE* onto = std::fopen(in.c_str(), "ab");
+    std::FILE* err = std::tmpfile();
+    const char* argv[] = {"xmrender", in.c_str(), "-"};
+    EXPECT_EQ(cli::render_main(3, argv, onto, err), 2);
+    std::fclose(onto);
+    EXPECT_NE(slurp(err).find("'standard output' is the input file"), std::string::npos);
+    EXPECT_EQ(songs::read_file(in), module);
+}
+
 TEST(Render, UsageErrorsExitTwo) {
     const Result r = run({"only.xm"});
     EXPECT_EQ(r.code, 2);
