@@ -25,11 +25,13 @@ const char* const render_usage =
     SOUND_OPTIONS;
 
 const char* const play_usage =
-    "usage: xmplay FILE.xm [--seconds S] [--volume V] [--rules ft2|viewer]\n"
+    "usage: xmplay FILE.xm [FILE.xm ...] [--seconds S] [--volume V] [--rules ft2|viewer]\n"
     "       [--interpolation linear|cubic|sinc]\n"
-    "  plays the module through the sound device; Space pauses and resumes,\n"
-    "  + and - change the volume, q or Escape quits\n"
-    "  --seconds S  stop after S seconds of playing (up to 1800, decimals allowed)\n"
+    "  plays the modules in turn through the sound device: one file loops for ever, several\n"
+    "  play once through each; a file that cannot be played is reported and skipped\n"
+    "  keys: Space pauses and resumes, + and - change the volume, left and right go to the\n"
+    "  previous and next order, n and p to the next and previous file, q or Escape quits\n"
+    "  --seconds S  play each file at most S seconds (up to 1800, decimals allowed)\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
     SOUND_OPTIONS;
 
@@ -187,11 +189,11 @@ ArgsResult args_parse_play(int argc, const char* const* argv, PlayArgs* out, std
     Common c;
     const ArgsResult r = parse(argc, argv, false, &c, error);
     if (r != args_ok) return r;
-    if (c.files.size() != 1) {
-        *error = c.files.empty() ? "needs an XM file to play" : "too many file names";
+    if (c.files.empty()) {
+        *error = "needs an XM file to play";
         return args_error;
     }
-    out->input = c.files[0];
+    out->files = c.files;
     out->seconds_ms = c.seconds_ms;
     out->volume = c.volume;
     out->rules = c.rules;

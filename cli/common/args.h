@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -38,8 +39,8 @@ struct RenderArgs {
 };
 
 struct PlayArgs {
-    std::string input;
-    int64_t seconds_ms = 0;  // 0: play until quit
+    std::vector<std::string> files;  // played in turn
+    int64_t seconds_ms = 0;  // each file's longest play; 0: no limit
     int32_t volume = 64;
     int32_t rules = rules_ft2;
     int32_t interpolation = interpolation_linear;

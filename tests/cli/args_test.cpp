@@ -77,11 +77,11 @@ TEST(Args, SecondsAndPlay) {
     EXPECT_EQ(cli::args_seconds("99999999999999999999", cli::max_render_ms), 0);
     EXPECT_EQ(cli::args_seconds("1e3", cli::max_render_ms), 0);
 
-    std::vector<const char*> w = {"xmplay", "song.xm", "--seconds=3", "--volume", "0"};
+    std::vector<const char*> w = {"xmplay", "song.xm", "--seconds=3", "b.xm", "--volume", "0", "--", "-c.xm"};
     cli::PlayArgs p;
     std::string e;
     ASSERT_EQ(cli::args_parse_play(int(w.size()), w.data(), &p, &e), cli::args_ok) << e;
-    EXPECT_EQ(p.input, "song.xm");
+    EXPECT_EQ(p.files, (std::vector<std::string>{"song.xm", "b.xm", "-c.xm"}));
     EXPECT_EQ(p.seconds_ms, 3000);
     EXPECT_EQ(p.volume, 0);
     EXPECT_EQ(p.rules, cli::rules_ft2);
