@@ -129,10 +129,6 @@ void fill_block() {
         done += n;
     }
     stream.info_ring[block].time.store(song.elapsed_ms, std::memory_order_relaxed);
-    stream.info_ring[block].position.store(
-        int32_t(uint32_t(song.order_table[song.order & 0xFF]) << 24 | uint32_t(song.order & 0xFF) << 16 |
-                uint32_t(song.row & 0xFFFF)),
-        std::memory_order_relaxed);
 
     // The master volume is read once for the whole block; never set means
     // full volume.

@@ -79,13 +79,6 @@ int32_t player_get_levels() { return stream.info_ring[stream.info_index.load() &
 
 int32_t player_get_time() { return stream.info_ring[stream.info_index.load() & (block_count - 1)].time.load(); }
 
-void player_get_position(int32_t* order, int32_t* pattern, int32_t* row) {
-    const int32_t p = stream.info_ring[stream.info_index.load() & (block_count - 1)].position.load();
-    if (order) *order = p >> 16 & 0xFF;
-    if (pattern) *pattern = p >> 24 & 0xFF;
-    if (row) *row = p & 0xFFFF;
-}
-
 const char* player_get_title() { return song_title; }
 
 }  // namespace music

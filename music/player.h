@@ -39,9 +39,6 @@ void player_set_volume(int32_t volume);
 int32_t player_get_levels();
 // Elapsed song time in milliseconds at the end of the block now heard; 0 while stopped.
 int32_t player_get_time();
-// Where the song is at the end of the block now heard: its order, that
-// order's pattern and the row. All 0 while stopped. Null pointers are skipped.
-void player_get_position(int32_t* order, int32_t* pattern, int32_t* row);
 // The module's title, printable characters only; empty while stopped.
 const char* player_get_title();
 

@@ -154,7 +154,6 @@ struct Voice {
 struct InfoEntry {
     std::atomic<int32_t> levels;  // high 16 bits left, low 16 right
     std::atomic<int32_t> time;    // elapsed song time in ms
-    std::atomic<int32_t> position;  // at the block's end: pattern << 24 | order << 16 | row
 };
 
 struct StreamState {

@@ -32,7 +32,6 @@ int32_t player_stop() {
     for (InfoEntry& e : stream.info_ring) {
         e.levels.store(0);
         e.time.store(0);
-        e.position.store(0);
     }
     std::memset(song_title, 0, sizeof song_title);
     stream.block_index.store(0);
