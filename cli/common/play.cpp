@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <quillon/xm.h>
+
 #include "cli/common/module_file.h"
-#include "cli/common/pass.h"
-#include "music/player.h"
-#include "music/state.h"
+#include "cli/common/play_sound.h"
 
 namespace cli {
 
@@ -32,14 +32,6 @@ std::string meter(int32_t level) {
         if (cells > meter_width) cells = meter_width;
     }
     return std::string(size_t(cells), '#') + std::string(size_t(meter_width - cells), '.');
-}
-
-// Goes to row 0 of an order of the playing song, the song's state as if
-// played there; *at_ms is the song's time at that row.
-bool play_seek(int32_t order, int64_t* at_ms) {
-    (void)order;
-    (void)at_ms;
-    return false;
 }
 
 }  // namespace
@@ -84,16 +76,13 @@ void play_keys(PlayState* s, const char* keys, int count) {
             return;
         } else if (c == ' ') {
             s->paused = !s->paused;
-            if (s->paused)
-                music::player_pause();
-            else
-                music::player_resume();
+            sound_pause(s->paused);
         } else if (c == '+' || c == '=' || c == '-' || c == '_') {
             const bool up = c == '+' || c == '=';
             s->volume += up ? volume_step : -volume_step;
             if (s->volume > 64) s->volume = 64;
             if (s->volume < 0) s->volume = 0;
-            music::player_set_volume(s->volume);
+            qxm_set_volume(s->volume);
         }
     }
 }
@@ -113,26 +102,32 @@ std::string play_status_line(const PlayStatus& s) {
     return line;
 }
 
-int32_t play_start(const PlayArgs& args, const void* module, int32_t size) {
-    music::player_set_volume(args.volume);
-    music::player_set_rules(args.rules);
-    music::player_set_interpolation(args.interpolation);
+PlayStart play_start(const PlayArgs& args, const void* module, int32_t size, int32_t passes) {
+    qxm_set_volume(args.volume);
+    qxm_set_rules(args.rules == rules_viewer ? QXM_RULES_VIEWER : QXM_RULES_FT2);
+    qxm_set_interpolation(args.interpolation);
+    qxm_set_passes(passes);
+    if (!module || size <= 0 || !qxm_open(module, size_t(size))) return play_refused;
     std::fflush(stderr);
     const int kept = dup(STDERR_FILENO);
     const int null = open("/dev/null", O_WRONLY);
     if (kept >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    const int32_t started = music::player_start(module, size, 1);
+    const int32_t opened = sound_open();
     if (kept >= 0 && null >= 0) dup2(kept, STDERR_FILENO);
     if (kept >= 0) close(kept);
     if (null >= 0) close(null);
-    return started;
+    if (!opened) {
+        qxm_close();
+        return play_no_device;
+    }
+    sound_play();
+    return play_started;
 }
 
-PlayEnd play_loop(const PlayArgs& args, const PlayIo& io, PlayStatus status, int64_t pass_ms) {
+PlayEnd play_loop(const PlayArgs& args, const PlayIo& io, PlayStatus status) {
     PlayState s;
     s.volume = args.volume;
     int64_t played_ms = 0;  // playing time, for --seconds
-    int64_t song_ms = 0;    // where the song is, for the end of the pass
     int64_t last = io.now_ms();
     PlayEnd end = play_quit;
     for (;;) {
@@ -141,9 +136,9 @@ PlayEnd play_loop(const PlayArgs& args, const PlayIo& io, PlayStatus status, int
             break;
         }
         if (io.stop_asked()) {
-            if (!s.paused) music::player_pause();
+            if (!s.paused) sound_pause(true);
             io.stop();
-            if (!s.paused) music::player_resume();
+            if (!s.paused) sound_pause(false);
             last = io.now_ms();  // the time suspended is not playing time
         }
         if (io.read_keys) {
@@ -158,42 +153,38 @@ PlayEnd play_loop(const PlayArgs& args, const PlayIo& io, PlayStatus status, int
         } else {
             io.sleep_ms(poll_ms);
         }
+        sound_pump();
         const int64_t now = io.now_ms();
-        if (!s.paused) {
-            played_ms += now - last;
-            song_ms += now - last;
-        }
+        if (!s.paused) played_ms += now - last;
         last = now;
         if (s.order_step) {
-            int32_t order = 0;
-            music::player_get_position(&order, nullptr, nullptr);
-            order += s.order_step;
+            // From the order being heard; left in the first order starts it
+            // again, and an order the song does not play is not gone to.
+            int32_t order = sound_heard().order + s.order_step;
             s.order_step = 0;
             if (order < 0) order = 0;
-            if (order < status.orders) {
-                int64_t at_ms = 0;
-                if (play_seek(order, &at_ms)) {
-                    song_ms = at_ms;
-                    if (s.paused) music::player_pause();
-                }
-            }
+            if (order < qxm_orders()) sound_seek_order(order);
         }
         if (args.seconds_ms > 0 && played_ms >= args.seconds_ms) {
             end = play_time_up;
             break;
         }
-        if (pass_ms > 0 && song_ms >= pass_ms) {
+        if (sound_ended()) {
             end = play_song_end;
             break;
         }
-        status.time_ms = music::player_get_time();
-        status.levels = music::player_get_levels();
-        music::player_get_position(&status.order, &status.pattern, &status.row);
+        const SoundBlock heard = sound_heard();
+        status.time_ms = heard.time_ms;
+        status.order = heard.order;
+        status.pattern = heard.pattern;
+        status.row = heard.row;
+        status.levels = heard.levels;
         status.volume = s.volume;
         status.paused = s.paused;
         io.show(play_status_line(status));
     }
-    music::player_start(nullptr, 0, 0);
+    sound_close();
+    qxm_close();
     return end;
 }
 
@@ -219,25 +210,26 @@ int play_files(const PlayArgs& args, const PlayIo& io) {
         if (module.truncated) io.report("xmplay: warning: '" + path + "' is truncated; the missing part plays as silence");
         const void* data = module.bytes.data();
         const int32_t size = int32_t(module.bytes.size());
-        // With several files each ends after one pass: its length, walked
-        // before the sound starts.
-        int64_t pass_ms = 0;
-        if (count > 1) {
-            music::player_set_rules(args.rules);
-            PassPlan plan;
-            if (pass_plan(data, size, 1, PassLimits{1, 0}, &plan)) pass_ms = plan.frames * 1000 / frames_per_second;
-        }
-        if (!play_start(args, data, size)) {
+        // With several files each ends after one pass.
+        const PlayStart started = play_start(args, data, size, count > 1 ? 1 : 0);
+        if (started == play_no_device) {
             io.report("xmplay: no audio output device could be opened to play '" + path + "'");
             return 1;
+        }
+        if (started == play_refused) {  // checked above, so only if the player changed its mind
+            io.report("xmplay: '" + path + "': cannot be loaded");
+            bad[size_t(i)] = true;
+            failed = true;
+            i += 1;
+            continue;
         }
         PlayStatus status;
         status.title = module.title;
         status.file = i;
         status.files = count;
-        status.orders = music::song.song_length;
+        status.orders = qxm_orders();
         io.begin(module.title, path);
-        const PlayEnd end = play_loop(args, io, status, pass_ms);
+        const PlayEnd end = play_loop(args, io, status);
         if (end == play_signal) return 128 + io.stop_signal();
         if (end == play_quit) break;
         if (end == play_previous) {

@@ -1,12 +1,13 @@
-// play.h: xmplay's play loop on the player's interface (music/player.h),
-// apart from the terminal so it can run against the scripted wave device.
+// play.h: xmplay's play loop on the player's C interface (quillon/xm.h) and
+// a sound buffer of its own (play_sound.h), apart from the terminal so it
+// can run against the scripted wave device.
 //
 //   cli::PlayIo io = {read_keys, now_ms, sleep_ms, show, report, begin, stop_signal, stop_asked, stop};
 //   int code = cli::play_files(args, io);       // every file in turn
 //
 // Files: played in the order given. One file loops for ever (until a quit
 // key, --seconds or a signal); with several, each plays once through (one
-// pass by xmrender's pass rule, cli/common/pass.h) or for --seconds,
+// pass by xmrender's pass rule, qxm_set_passes(1)) or for --seconds,
 // whichever ends first, then the next, and the program ends after the last.
 // A file that cannot be played is reported (one line through io.report) and
 // skipped; the exit code is then 1 even if others played.
@@ -76,15 +77,18 @@ void play_keys(PlayState* s, const char* keys, int count);
 // "[2/3] Title  1:23.4  order 3/18  pattern 5  row 12  L ###...  R ##....  vol 64  [paused]"
 // (the file's number only when there are several).
 std::string play_status_line(const PlayStatus& s);
-// Sets the volume, rules and interpolation and starts the module in memory
-// (which must stay until the player stops). 0 when the player cannot start;
-// for a module that loads, that means no audio device could be opened. The
-// audio system's own complaints on stderr are held back meanwhile, so the
-// caller's one-line error is all the user sees.
-int32_t play_start(const PlayArgs& args, const void* module, int32_t size);
-// Runs the started player until a quit, file or seek-ending key, the end of
-// --seconds, pass_ms of song (0: no end) or a signal, then stops it.
-PlayEnd play_loop(const PlayArgs& args, const PlayIo& io, PlayStatus status, int64_t pass_ms);
+enum PlayStart { play_started, play_refused, play_no_device };
+// Opens the module in the C interface (quillon/xm.h) with the volume,
+// rules and interpolation of args, ending after `passes` passes (0: never),
+// opens the sound device and starts playing (play_sound.h). The audio
+// system's own complaints on stderr are held back meanwhile, so the
+// caller's one-line error is all the user sees. Nothing stays open unless
+// it started.
+PlayStart play_start(const PlayArgs& args, const void* module, int32_t size, int32_t passes);
+// Runs the started module until a quit or file key, the end of --seconds,
+// the end of its render (its passes) or a signal, then closes the device and
+// the module.
+PlayEnd play_loop(const PlayArgs& args, const PlayIo& io, PlayStatus status);
 // Plays args.files in turn as above. Exit code: 0, 1 when a file could not
 // be played or no audio device opened, 128 + the signal that ended it.
 int play_files(const PlayArgs& args, const PlayIo& io);

@@ -7,9 +7,7 @@
 // status line shows the order, pattern and row being heard.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 #include <deque>
 #include <string>
 #include <vector>
@@ -39,19 +37,9 @@ struct Seen {
 std::vector<Seen> seen;  // the player as each wait found it
 std::string last_line;
 
-// Waits until the player's thread has read the position twice more: it has
-// then seen what was consumed and rendered what that asked for.
-void wait_for_thread() {
-    const uint32_t from = platform::script::wave_position_queries();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (platform::script::wave_position_queries() < from + 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 void waited() {
     if (consume) {
         platform::script::wave_consume(2205 * 4);
-        wait_for_thread();
     }
     clock_ms += 50;
     waits += 1;
@@ -69,7 +57,11 @@ int read_keys(char* buffer, int capacity, int) {
 }
 int64_t now_ms() { return clock_ms; }
 void sleep_ms(int32_t) { waited(); }
-void show(const std::string& line) { last_line = line; }
+std::vector<std::string> lines;  // every status line shown
+void show(const std::string& line) {
+    last_line = line;
+    lines.push_back(line);
+}
 std::vector<std::string> reports, begun;  // report lines; files begun, by name
 void report(const std::string& line) { reports.push_back(line); }
 void begin(const std::string&, const std::string& path) { begun.push_back(path.substr(path.rfind('/') + 1)); }
@@ -95,12 +87,14 @@ const cli::PlayIo no_keyboard = {nullptr, now_ms, sleep_ms, show, report, begin,
 const std::vector<uint8_t> song_bytes = xmw::xm_write(songs::plain(2));
 
 // Starts the test song and returns the arguments for play_loop.
-int32_t start(const cli::PlayArgs& a) { return cli::play_start(a, song_bytes.data(), int32_t(song_bytes.size())); }
+int32_t start(const cli::PlayArgs& a) {
+    return cli::play_start(a, song_bytes.data(), int32_t(song_bytes.size()), 0) == cli::play_started;
+}
 cli::PlayEnd loop(const cli::PlayArgs& a, const cli::PlayIo& io) {
     cli::PlayStatus status;
     status.title = "Test song";
     status.orders = 2;
-    return cli::play_loop(a, io, status, 0);
+    return cli::play_loop(a, io, status);
 }
 
 void fresh() {
@@ -114,6 +108,7 @@ void fresh() {
     paused_while_suspended.clear();
     seen.clear();
     last_line.clear();
+    lines.clear();
     reports.clear();
     begun.clear();
     consume = false;
@@ -292,15 +287,58 @@ TEST(Play, StatusShowsThePositionHeard) {
     const std::vector<uint8_t> bytes = xmw::xm_write(m);
     cli::PlayArgs a;
     a.seconds_ms = 3000;
-    ASSERT_EQ(cli::play_start(a, bytes.data(), int32_t(bytes.size())), 1);
+    ASSERT_EQ(cli::play_start(a, bytes.data(), int32_t(bytes.size()), 0), cli::play_started);
     cli::PlayStatus status;
     status.orders = 2;
     consume = true;
-    EXPECT_EQ(cli::play_loop(a, no_keyboard, status, 0), cli::play_time_up);
+    EXPECT_EQ(cli::play_loop(a, no_keyboard, status), cli::play_time_up);
     EXPECT_NE(last_line.find("order 1/2  pattern 0  row "), std::string::npos) << last_line;
     const int row = std::atoi(last_line.substr(last_line.find("row ") + 4).c_str());
     EXPECT_GE(row, 8);
     EXPECT_LE(row, 10);
+    expect_stopped();
+}
+
+TEST(Play, CursorKeysSeekByOrder) {
+    // Orders 0, 1, 2 of 16 rows (1.92 s each). Right goes to row 0 of the
+    // order after the one heard, left to the one before, left in the first
+    // order starts it again; the sound plays from there at once (the time
+    // jumps), and a seek while paused stays paused.
+    fresh();
+    const std::vector<uint8_t> bytes = xmw::xm_write(songs::plain(3));
+    cli::PlayArgs a;
+    ASSERT_EQ(cli::play_start(a, bytes.data(), int32_t(bytes.size()), 0), cli::play_started);
+    cli::PlayStatus status;
+    status.orders = 3;
+    consume = true;
+    // Each wait's keys and the status line after it; the device takes 50 ms
+    // of sound at each wait, and shows the end of the block it plays.
+    const struct {
+        const char* keys;
+        const char* line;
+    } steps[] = {
+        {"", "0:00.0  order 0/3  pattern 0  row 0 "},
+        {"\x1b[C", "0:01.9  order 1/3  pattern 1  row 0 "},  // right: order 1 from its start
+        {"", "0:01.9  order 1/3  pattern 1  row 0 "},
+        {"\x1bOC", "0:03.8  order 2/3  pattern 2  row 0 "},  // right, as in application cursor mode
+        {"\x1b[D", "0:01.9  order 1/3  pattern 1  row 0 "},  // left
+        {"\x1b[D", "0:00.0  order 0/3  pattern 0  row 0 "},
+        {"", "0:00.0  order 0/3"},
+        {"", "0:00.1  order 0/3"},
+        {"", "0:00.1  order 0/3  pattern 0  row 1 "},
+        {"\x1b[D", "0:00.0  order 0/3  pattern 0  row 0 "},  // left in the first order: its start again
+        {" ", "0:00.0  order 0/3  pattern 0  row 0 "},      // paused
+        {"\x1b[C", "0:01.9  order 1/3  pattern 1  row 0 "},  // a seek while paused
+    };
+    for (const auto& step : steps) bursts.push_back(step.keys);
+    bursts.push_back("q");
+    EXPECT_EQ(cli::play_loop(a, keyboard, status), cli::play_quit);
+    ASSERT_EQ(lines.size(), std::size(steps));
+    for (size_t k = 0; k < lines.size(); ++k)
+        EXPECT_NE(lines[k].find(steps[k].line), std::string::npos) << k << ": " << lines[k];
+    EXPECT_NE(lines.back().find("[paused]"), std::string::npos) << lines.back();
+    ASSERT_EQ(seen.size(), std::size(steps) + 1);
+    EXPECT_TRUE(seen.back().paused);  // the device, after the seek
     expect_stopped();
 }
 
@@ -329,7 +367,7 @@ TEST(Play, FilesInTurnSkippingBadOnes) {
         {{bad, good_a, good_b}, {"q"}, {"a.xm"}, 1, 1},
         // Nothing playable.
         {{bad, missing}, {}, {}, 2, 1},
-        // One file: n ends it, and a single file has no end of its own (here 5 s).
+        // One file: n ends it (a single file has no end of its own).
         {{good_a}, {"", "n"}, {"a.xm"}, 0, 0},
     };
     for (const auto& c : cases) {
@@ -337,7 +375,7 @@ TEST(Play, FilesInTurnSkippingBadOnes) {
         cli::PlayArgs a;
         a.files = c.files;
         bursts.assign(c.keys.begin(), c.keys.end());
-        if (c.files.size() == 1) a.seconds_ms = 5000;
+        consume = true;
         EXPECT_EQ(cli::play_files(a, keyboard), c.code);
         EXPECT_EQ(begun, c.begun);
         EXPECT_EQ(int(reports.size()), c.reports);
@@ -348,8 +386,19 @@ TEST(Play, FilesInTurnSkippingBadOnes) {
         }
         expect_stopped();
     }
-    // Each of several files ends after its pass: 3.84 s a file, no longer.
+    // A single file plays on past its pass (5 s here) until n.
     fresh();
+    consume = true;
+    cli::PlayArgs one;
+    one.files = {good_a};
+    bursts.assign(100, "");
+    bursts.push_back("n");
+    EXPECT_EQ(cli::play_files(one, keyboard), 0);
+    EXPECT_EQ(waits, 101);
+    // Each of several files ends after its pass: 3.84 s of sound a file, no
+    // longer (the device takes 50 ms at each wait).
+    fresh();
+    consume = true;
     cli::PlayArgs a;
     a.files = {good_a, good_b};
     EXPECT_EQ(cli::play_files(a, no_keyboard), 0);
