@@ -30,7 +30,8 @@ enum ArgsRules : int32_t { rules_viewer = 0, rules_ft2 = 1 };
 enum ArgsInterpolation : int32_t { interpolation_linear = 0, interpolation_cubic = 1, interpolation_sinc = 2 };
 
 struct RenderArgs {
-    std::string input, output;
+    std::string input, output;  // output "-": standard output
+    int32_t rate = 44100;    // frames per second, 8,000..192,000
     int32_t passes = 0;      // 0: not given
     int64_t seconds_ms = 0;  // 0: not given
     int32_t volume = 64;

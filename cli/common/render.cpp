@@ -26,8 +26,8 @@ std::string grouped(int64_t v) {
     return out;
 }
 
-std::string duration(int64_t frames) {
-    const int64_t ms = frames * 1000 / frames_per_second;
+std::string duration(int64_t frames, int32_t rate) {
+    const int64_t ms = frames * 1000 / rate;
     char b[32];
     std::snprintf(b, sizeof b, "%lld:%02lld.%03lld", (long long)(ms / 60000), (long long)(ms / 1000 % 60),
                   (long long)(ms % 1000));
@@ -62,7 +62,11 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, std::FILE* 
     const void* data = module.bytes.data();
     const int32_t size = int32_t(module.bytes.size());
 
-    PassLimits limits{args.passes, args.seconds_ms * frames_per_second / 1000};
+    // Every length counts frames at the chosen rate; the tempo and pitch stay.
+    const int32_t rate = args.rate;
+    const int64_t hard_limit = music::hard_limit_seconds * int64_t(rate);
+    music::offline_set_rate(rate);
+    PassLimits limits{args.passes, args.seconds_ms * rate / 1000};
     if (limits.passes == 0 && limits.frames == 0) limits.passes = 1;
     music::player_set_rules(args.rules);  // the pass plan and the render both play by them
     music::player_set_interpolation(args.interpolation);
@@ -76,8 +80,8 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, std::FILE* 
             return 0;
         }
     } else {
-        out->plan.frames = std::min(limits.frames, hard_limit_frames);
-        out->plan.hit_limit = limits.frames > hard_limit_frames;
+        out->plan.frames = std::min(limits.frames, hard_limit);
+        out->plan.hit_limit = limits.frames > hard_limit;
         pass_walk_start(&counted.walk, limits);
         counted.frames = out->plan.frames;
     }
@@ -85,8 +89,8 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, std::FILE* 
     // The header's sizes come from the plan, so the WAV is written front to
     // back and never revisited: a pipe takes it as well as a file.
     WavFile w;
-    const int32_t opened = stream ? wav_open_stream(&w, stream, stdout_name, out->plan.frames, frames_per_second, error)
-                                  : wav_open(&w, args.output, out->plan.frames, frames_per_second, error);
+    const int32_t opened = stream ? wav_open_stream(&w, stream, stdout_name, out->plan.frames, rate, error)
+                                  : wav_open(&w, args.output, out->plan.frames, rate, error);
     if (!opened) return 0;
     music::player_set_volume(args.volume);
     if (!music::offline_start(data, size, 1)) {
@@ -95,6 +99,7 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, std::FILE* 
         return 0;
     }
     out->title = module_title_shown(music::player_get_title());
+    out->rate = rate;
     if (!walk_first) music::offline_set_tick_hook(render_walk_tick, &counted);
     // The blocks follow one another in the player's ring, so they are written
     // in runs straight from it: a run ends where the ring wraps, before its
@@ -151,7 +156,8 @@ std::string render_summary_line(const RenderSummary& s) {
     std::string line = "\"" + s.title + "\": ";
     line += grouped(p.passes) + (p.passes == 1 ? " pass, " : " passes, ");
     line += grouped(p.rows) + " rows, " + grouped(p.ticks) + " ticks, " + grouped(p.frames) + " frames, ";
-    line += duration(p.frames);
+    line += duration(p.frames, s.rate);
+    if (s.rate != music::output_rate) line += " at " + grouped(s.rate) + " Hz";
     line += "; peaks L " + std::to_string(s.peak_left) + " R " + std::to_string(s.peak_right);
     line += " -> " + s.output;
     if (p.hit_limit) line += " (stopped at the 30-minute limit)";

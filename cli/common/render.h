@@ -22,6 +22,7 @@ struct RenderSummary {
     std::string title;
     std::string output;
     PassPlan plan;
+    int32_t rate;                   // frames per second
     int32_t peak_left, peak_right;  // largest absolute output sample, 0..32768
 };
 
@@ -31,6 +32,7 @@ struct RenderSummary {
 int32_t render_wav(const ModuleFile& module, const RenderArgs& args, std::FILE* stream, RenderSummary* out,
                    std::string* error);
 // "Title": 1 pass, 512 rows, 3,072 ticks, 2,116,800 frames, 0:48.000; peaks L 21000 R 20500 -> out.wav
+// (after the duration " at 48,000 Hz" when the rate is not 44,100).
 std::string render_summary_line(const RenderSummary& s);
 // The whole program behind main(): parses, checks, renders, prints the
 // summary to `out` and one-line errors to `err`; with "-" as OUT.wav the WAV

@@ -23,6 +23,12 @@ TEST(Args, RenderOptionsAnywhere) {
     EXPECT_EQ(a.seconds_ms, 2500);
     EXPECT_EQ(a.passes, 3);
     EXPECT_EQ(a.rules, cli::rules_ft2);
+    EXPECT_EQ(a.rate, 44100);
+    ASSERT_EQ(render({"a", "-", "--rate", "8000"}, &a, &e), cli::args_ok) << e;
+    EXPECT_EQ(a.output, "-");
+    EXPECT_EQ(a.rate, 8000);
+    ASSERT_EQ(render({"a", "b", "--rate=192000"}, &a, &e), cli::args_ok) << e;
+    EXPECT_EQ(a.rate, 192000);
     ASSERT_EQ(render({"a", "b", "--rules", "viewer"}, &a, &e), cli::args_ok) << e;
     EXPECT_EQ(a.rules, cli::rules_viewer);
     ASSERT_EQ(render({"a", "b", "--rules=ft2"}, &a, &e), cli::args_ok) << e;
@@ -61,6 +67,12 @@ TEST(Args, RenderRefusals) {
         {{"a", "b", "--rules"}, "--rules needs a value"},
         {{"a", "b", "--interpolation", "Sinc"}, "--interpolation wants linear, cubic or sinc"},
         {{"a", "b", "--interpolation"}, "--interpolation needs a value"},
+        {{"a", "b", "--rate", "7999"}, "--rate wants a whole number of frames a second from 8000 to 192000"},
+        {{"a", "b", "--rate", "192001"}, "--rate wants"},
+        {{"a", "b", "--rate=0"}, "--rate wants"},
+        {{"a", "b", "--rate", "44100.5"}, "--rate wants"},
+        {{"a", "b", "--rate", "-44100"}, "--rate wants"},
+        {{"a", "b", "--rate"}, "--rate needs a value"},
     };
     for (const auto& c : cases) {
         cli::RenderArgs a;

@@ -46,7 +46,7 @@ uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Checks the header against the file and returns the frame count.
-int64_t wav_frames(const std::vector<uint8_t>& f) {
+int64_t wav_frames(const std::vector<uint8_t>& f, uint32_t rate = 44100) {
     EXPECT_GE(f.size(), 44u);
     if (f.size() < 44) return -1;
     EXPECT_EQ(std::memcmp(f.data(), "RIFF", 4), 0);
@@ -55,8 +55,8 @@ int64_t wav_frames(const std::vector<uint8_t>& f) {
     EXPECT_EQ(le32(&f[16]), 16u);
     EXPECT_EQ(le16(&f[20]), 1);       // PCM
     EXPECT_EQ(le16(&f[22]), 2);       // stereo
-    EXPECT_EQ(le32(&f[24]), 44100u);
-    EXPECT_EQ(le32(&f[28]), 176400u);
+    EXPECT_EQ(le32(&f[24]), rate);
+    EXPECT_EQ(le32(&f[28]), rate * 4);
     EXPECT_EQ(le16(&f[32]), 4);
     EXPECT_EQ(le16(&f[34]), 16);
     EXPECT_EQ(std::memcmp(&f[36], "data", 4), 0);
@@ -336,6 +336,40 @@ TEST(Render, DashWritesTheWavToStandardOutput) {
     std::fclose(onto);
     EXPECT_NE(slurp(err).find("'standard output' is the input file"), std::string::npos);
     EXPECT_EQ(songs::read_file(in), module);
+}
+
+TEST(Render, RateKeepsPitchAndLength) {
+    // One note held for the whole pattern (16 rows, 1.92 s): at every rate the
+    // header says the rate, the pass lasts 1.92 s to the frame and the tone
+    // has the same frequency (rising zero crossings a second, within 1%).
+    const std::string dir = songs::scratch_dir("rate");
+    xmw::Module m = songs::plain(1);
+    for (int r = 4; r < 16; r += 4) xmw::cell(m, 0, r, 0) = {};
+    const std::string in = songs::write_file(dir, "tone.xm", xmw::xm_write(m));
+    double want_hz = 0;
+    for (const int rate : {44100, 22050, 48000, 96000, 8000, 192000}) {
+        SCOPED_TRACE(rate);
+        const Result r = run({in, dir + "/out.wav", "--rate", std::to_string(rate)});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(rate == 44100 ? "0:01.920; peaks" : "0:01.920 at "), std::string::npos) << r.out;
+        const std::vector<uint8_t> f = songs::read_file(dir + "/out.wav");
+        ASSERT_EQ(wav_frames(f, uint32_t(rate)), rate * 192 / 100);
+        int crossings = 0;
+        int16_t previous = 0;
+        const int64_t from = rate / 10, to = rate * 18 / 10;  // past the note's attack, before the end
+        for (int64_t k = from; k < to; ++k) {
+            const int16_t v = int16_t(le16(&f[44 + 4 * size_t(k)]));
+            if (previous < 0 && v >= 0) ++crossings;
+            previous = v;
+        }
+        const double hz = crossings / (double(to - from) / rate);
+        if (want_hz == 0) want_hz = hz;
+        EXPECT_NEAR(hz, want_hz, want_hz * 0.01);
+        EXPECT_GT(hz, 200);
+    }
+    // And back to the default for the next render in this process.
+    ASSERT_EQ(run({in, dir + "/out.wav"}).code, 0);
+    EXPECT_EQ(wav_frames(songs::read_file(dir + "/out.wav")), 84672);
 }
 
 TEST(Render, UsageErrorsExitTwo) {
