@@ -7,7 +7,12 @@
 //   puts(cli::render_summary_line(s).c_str());
 //
 // The blocks are the streaming player's own (music/offline.h) at the chosen
-// master volume; the last block is cut at the planned frame.
+// master volume and rate; the last block is cut at the planned frame. They
+// are the ones the C interface's qxm_render copies out (music/frames.h sits
+// on the same offline blocks), but xmrender takes them where they are
+// rendered: it writes the ring in 64 KiB runs, takes the peaks the block
+// conversion found and counts rows and ticks with the same pass walk, where
+// qxm_render would add a copy, a scan for the peaks and a second walk.
 #pragma once
 #include <cstdint>
 #include <string>
