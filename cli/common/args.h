@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -29,7 +30,8 @@ enum ArgsRules : int32_t { rules_viewer = 0, rules_ft2 = 1 };
 enum ArgsInterpolation : int32_t { interpolation_linear = 0, interpolation_cubic = 1, interpolation_sinc = 2 };
 
 struct RenderArgs {
-    std::string input, output;
+    std::string input, output;  // output "-": standard output
+    int32_t rate = 44100;    // frames per second, 8,000..192,000
     int32_t passes = 0;      // 0: not given
     int64_t seconds_ms = 0;  // 0: not given
     int32_t volume = 64;
@@ -38,8 +40,8 @@ struct RenderArgs {
 };
 
 struct PlayArgs {
-    std::string input;
-    int64_t seconds_ms = 0;  // 0: play until quit
+    std::vector<std::string> files;  // played in turn
+    int64_t seconds_ms = 0;  // each file's longest play; 0: no limit
     int32_t volume = 64;
     int32_t rules = rules_ft2;
     int32_t interpolation = interpolation_linear;
