@@ -54,6 +54,7 @@ int main(int argc, char **argv) {
     qxm_set_passes(1);
 
     /* Ctrl-C is ours, not SDL's. */
+    signal(SIGINT, on_interrupt);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_AUDIO) != 0) {
         fprintf(stderr, "play_sdl: %s\n", SDL_GetError());
@@ -73,7 +74,6 @@ int main(int argc, char **argv) {
         qxm_close();
         return 1;
     }
-    signal(SIGINT, on_interrupt);
     printf("\"%s\": %d channels, %.1f s at %d Hz (%s)\n", qxm_title(), qxm_channels(), qxm_pass_seconds(),
            have.freq, SDL_GetCurrentAudioDriver());
     SDL_PauseAudioDevice(device, 0);

@@ -48,6 +48,7 @@ int main(int argc, char **argv) {
     unsigned char header[44] = {0};
     unsigned long total = 0;
     long rate = 44100, n, i;
+    char *end = NULL;
     FILE *out;
     int ok;
 
@@ -55,8 +56,8 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: render_wav SONG.xm OUT.wav [RATE]   (libquillon-xm %s)\n", qxm_version());
         return 2;
     }
-    if (argc == 4) rate = strtol(argv[3], NULL, 10);
-    if (rate < 1 || rate > 192000 || !qxm_set_rate((int)rate)) {
+    if (argc == 4) rate = strtol(argv[3], &end, 10);
+    if ((end && *end) || rate < 1 || rate > 192000 || !qxm_set_rate((int)rate)) {
         fprintf(stderr, "render_wav: %s: not a rate from 8000 to 192000\n", argv[3]);
         return 2;
     }
