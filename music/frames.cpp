@@ -63,8 +63,16 @@ struct Frames {
     bool walked = false;
     int64_t pass_frames = 0;
     std::vector<RowMark> pass_rows;
-    // The end of the render for `passes` (-1: none), found when passes change.
-    int64_t end_frame = -1;
+    // The end of the render for `passes`: a pass walk of its own from the
+    // song's start, run only as far as the render has gone (and a second
+    // ahead), so that any number of passes costs nothing up front.
+    struct {
+        bool active = false;  // passes are set
+        PassWalk walk;
+        PlayState state;      // the song where the walk stands
+        int64_t frame = 0;    // the walk's next tick begins here
+        int64_t end = -1;     // the end, once the walk found it
+    } ending;
 };
 
 Frames f;
@@ -124,7 +132,7 @@ void fill_next() {
 }
 
 // The song from its start, walked for `passes` passes (each ending after 30
-// minutes at the latest); the state is put back afterwards.
+// minutes at the latest), noting its rows; the state is put back afterwards.
 int64_t walk_passes(int32_t passes, std::vector<RowMark>* rows) {
     static PlayState kept;
     save(kept);
@@ -151,7 +159,43 @@ void walk_first_pass() {
     f.walked = true;
 }
 
-void find_end() { f.end_frame = f.passes > 0 ? walk_passes(f.passes, nullptr) : -1; }
+// Starts the walk that finds the end of the last pass.
+void find_end() {
+    f.ending.active = f.passes > 0;
+    f.ending.end = -1;
+    f.ending.frame = 0;
+    if (!f.ending.active) return;
+    pass_walk_start(&f.ending.walk, PassLimits{f.passes, 0});
+    f.ending.state = f.snapshots.front().state;
+}
+
+// The end of the render when it lies before `frame` (the walk goes on to a
+// second past it), else -1.
+int64_t end_before(int64_t frame) {
+    if (!f.ending.active) return -1;
+    if (f.ending.end >= 0 || f.ending.frame > frame) return f.ending.end;
+    static PlayState kept;
+    save(kept);
+    restore(f.ending.state);
+    const int64_t limit = hard_limit() * f.passes;
+    const int64_t target = frame + song.rate;
+    while (f.ending.frame <= target) {
+        if (f.ending.frame >= limit) {
+            f.ending.end = limit;
+            break;
+        }
+        pass_walk_before(&f.ending.walk);
+        replayer_tick();
+        if (!pass_walk_after(&f.ending.walk)) {
+            f.ending.end = f.ending.frame;
+            break;
+        }
+        f.ending.frame += song.samples_left > 0 ? song.samples_left : 1;
+    }
+    save(f.ending.state);
+    restore(kept);
+    return f.ending.end;
+}
 
 // Loads f.module by the settings as they are now.
 int32_t load() {
@@ -174,12 +218,13 @@ int64_t render(T* out, int64_t count, Convert convert) {
     if (!f.open || !out || count < 1) return 0;
     int64_t done = 0;
     while (done < count) {
-        if (f.end_frame >= 0 && f.next_frame >= f.end_frame) break;
+        const int64_t end = end_before(f.next_frame + block_frames);
+        if (end >= 0 && f.next_frame >= end) break;
         if (!f.block || f.next_frame >= f.block_start + block_frames) fill_next();
         if (!f.block) break;
         int64_t n = f.block_start + block_frames - f.next_frame;
         if (n > count - done) n = count - done;
-        if (f.end_frame >= 0 && n > f.end_frame - f.next_frame) n = f.end_frame - f.next_frame;
+        if (end >= 0 && n > end - f.next_frame) n = end - f.next_frame;
         const uint8_t* from = f.block + (f.next_frame - f.block_start) * frame_bytes;
         for (int64_t k = 0; k < 2 * n; ++k) out[2 * done + k] = convert(int16_t(from[2 * k] | from[2 * k + 1] << 8));
         done += n;
@@ -232,7 +277,8 @@ void frames_close() {
     f.walked = false;
     f.row_count = 0;
     f.next_frame = f.next_block = f.block_start = 0;
-    f.end_frame = -1;
+    f.ending.active = false;
+    f.ending.walk.played.clear();
 }
 
 bool frames_is_open() { return f.open; }

@@ -31,7 +31,7 @@ void interface_apply() {
     music::player_set_interpolation(settings.interpolation);
     music::offline_set_rate(settings.rate);
     music::player_set_volume(settings.volume);
-    music::frames_set_passes(settings.passes);
+    music::frames_set_passes(settings.passes);  // for the next load: none is open here
 }
 
 namespace {
@@ -42,7 +42,9 @@ void unmute_all() {
 
 void restart() {
     if (!music::frames_is_open()) return;
-    interface_apply();
+    music::player_set_rules(settings.rules == QXM_RULES_VIEWER ? 0 : 1);
+    music::player_set_interpolation(settings.interpolation);
+    music::offline_set_rate(settings.rate);
     music::frames_restart();
 }
 
