@@ -2,6 +2,7 @@
 #include "cli/common/args.h"
 
 #include <cstring>
+#include <quillon/version.h>
 #include <vector>
 
 namespace cli {
@@ -24,7 +25,8 @@ const char* const render_usage =
     "  --passes N   N passes of the song (1..10000)\n"
     "  --seconds S  S seconds of audio (up to 1800, decimals allowed); with --passes, whichever ends first\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
-    SOUND_OPTIONS;
+    SOUND_OPTIONS
+    "  --version    print the program's version\n";
 
 const char* const play_usage =
     "usage: xmplay FILE.xm [FILE.xm ...] [--seconds S] [--volume V] [--rules ft2|viewer]\n"
@@ -35,7 +37,12 @@ const char* const play_usage =
     "  previous and next order, n and p to the next and previous file, q or Escape quits\n"
     "  --seconds S  play each file at most S seconds (up to 1800, decimals allowed)\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
-    SOUND_OPTIONS;
+    SOUND_OPTIONS
+    "  --version    print the program's version\n";
+
+std::string args_version_line(const char* program) {
+    return std::string(program) + " " QUILLON_VERSION_STRING "\n";
+}
 
 int64_t args_seconds(const char* text, int64_t max_ms) {
     if (!text || !*text) return 0;
@@ -114,6 +121,7 @@ ArgsResult parse(int argc, const char* const* argv, bool render, Common* c, std:
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (options && (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0)) return args_help;
+        if (options && std::strcmp(a, "--version") == 0) return args_version;
         if (options && std::strcmp(a, "--") == 0) {
             options = false;
             continue;

@@ -18,7 +18,8 @@ namespace cli {
 constexpr int64_t max_render_ms = 30 * 60 * 1000;
 constexpr int32_t max_passes = 10000;
 
-enum ArgsResult { args_ok, args_help, args_error };
+// args_version: --version was given (the program prints its name and version).
+enum ArgsResult { args_ok, args_help, args_version, args_error };
 
 // --rules: the rule set the song plays by (music::player_set_rules).
 // FastTracker 2's, the default, for any XM file; the viewer's for the
@@ -58,5 +59,8 @@ int32_t args_int(const char* text, int32_t lo, int32_t hi, int32_t* out);
 
 extern const char* const render_usage;
 extern const char* const play_usage;
+
+// The one line --version prints: "<program> <project version>\n".
+std::string args_version_line(const char* program);
 
 }  // namespace cli

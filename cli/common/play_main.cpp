@@ -60,6 +60,9 @@ int play_main(int argc, const char* const* argv) {
     case args_help:
         std::fputs(play_usage, stdout);
         return 0;
+    case args_version:
+        std::fputs(args_version_line("xmplay").c_str(), stdout);
+        return 0;
     case args_error:
         std::fprintf(stderr, "xmplay: %s\n%s", error.c_str(), play_usage);
         return 2;

@@ -171,6 +171,9 @@ int render_main(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     case args_help:
         std::fputs(render_usage, out);
         return 0;
+    case args_version:
+        std::fputs(args_version_line("xmrender").c_str(), out);
+        return 0;
     case args_error:
         std::fprintf(err, "xmrender: %s\n%s", error.c_str(), render_usage);
         return 2;

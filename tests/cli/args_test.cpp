@@ -43,6 +43,9 @@ TEST(Args, RenderOptionsAnywhere) {
     EXPECT_EQ(a.input, "-odd.xm");
     EXPECT_EQ(a.output, "--volume");
     EXPECT_EQ(render({"-h"}, &a, &e), cli::args_help);
+    EXPECT_EQ(render({"a", "--version"}, &a, &e), cli::args_version);
+    ASSERT_EQ(render({"--", "--version", "b"}, &a, &e), cli::args_ok) << e;
+    EXPECT_EQ(a.input, "--version");
 }
 
 TEST(Args, RenderRefusals) {

@@ -3,6 +3,7 @@
 // bad input and failing output, each a one-line error (or a clean render)
 // with its exit code and no file claimed that was not fully written.
 #include <gtest/gtest.h>
+#include <quillon/version.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -379,6 +380,11 @@ TEST(Render, UsageErrorsExitTwo) {
     const Result h = run({"--help"});
     EXPECT_EQ(h.code, 0);
     EXPECT_EQ(h.out.rfind("usage: xmrender", 0), 0u);
+    // --version wins over everything else on the line, and says the project's version.
+    const Result v = run({"in.xm", "--version", "--loud"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, "xmrender " QUILLON_VERSION_STRING "\n");
+    EXPECT_EQ(v.err, "");
 }
 
 }  // namespace
