@@ -36,7 +36,7 @@ std::vector<int16_t> xmrender_samples(const std::vector<uint8_t>& bytes, int rul
     args.rules = rules == QXM_RULES_VIEWER ? cli::rules_viewer : cli::rules_ft2;
     cli::RenderSummary summary;
     std::string error;
-    EXPECT_EQ(cli::render_wav(module, args, &summary, &error), 1) << error;
+    EXPECT_EQ(cli::render_wav(module, args, nullptr, &summary, &error), 1) << error;
     std::vector<char> wav;
     {
         std::ifstream f(out, std::ios::binary);  // closed before the file goes (Windows)
