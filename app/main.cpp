@@ -1,4 +1,7 @@
-// main.cpp: the program's entry. QUILLON takes no arguments and reads no files.
+// main.cpp: the program's entry. QUILLON reads no files and takes no
+// options; the one exception is --version, which prints "quillon VERSION"
+// and ends at once (for package tools and readers' bug reports). Any other
+// argument is ignored.
 //
 // In the web edition the page's script also reads the shown page's text here
 // (for the copy a screen reader reads): quillon_page_rows() gives the page's
@@ -9,6 +12,10 @@
 #include "app/state/viewer_state.h"
 #include "app/viewer.h"
 #include "render/render.h"
+
+#include <cstdio>
+#include <cstring>
+#include <quillon/version.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -30,4 +37,10 @@ EMSCRIPTEN_KEEPALIVE int32_t quillon_page_row_length(int32_t i) {
 }
 #endif
 
-int main() { app::viewer_main(); }
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("quillon " QUILLON_VERSION_STRING "\n", stdout);
+        return 0;
+    }
+    app::viewer_main();
+}

@@ -1,6 +1,6 @@
-// xmplay.cpp: plays an XM module through the sound device.
+// xmplay.cpp: plays XM modules in turn through the sound device.
 //
-//   xmplay FILE.xm [--seconds S] [--volume V]
+//   xmplay FILE.xm [FILE.xm ...] [--seconds S] [--volume V]
 //
 // Everything it does is cli::play_main (cli/common/play.h).
 #include "cli/common/play.h"

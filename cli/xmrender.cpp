@@ -1,6 +1,7 @@
-// xmrender.cpp: renders an XM module offline to a WAV file.
+// xmrender.cpp: renders an XM module offline to a WAV file (or, with "-",
+// to standard output).
 //
-//   xmrender FILE.xm OUT.wav [--passes N] [--seconds S] [--volume V]
+//   xmrender FILE.xm OUT.wav [--rate N] [--passes N] [--seconds S] [--volume V]
 //
 // Everything it does is cli::render_main (cli/common/render.h).
 #include <cstdio>

@@ -90,14 +90,18 @@ uint8_t read_byte() {
     return b;
 }
 
-void copy_title() {
+// The printable characters of a name field of `size` bytes into out (size + 1
+// bytes), zero-filled behind them.
+void copy_printable(char* out, const uint8_t* field, int32_t size) {
     int32_t n = 0;
-    for (int32_t i = 0; i < 20; ++i) {
-        const uint8_t c = header[17 + i];
-        if (c >= 0x20 && c <= 0x7F) song_title[n++] = char(c);
+    for (int32_t i = 0; i < size; ++i) {
+        const uint8_t c = field[i];
+        if (c >= 0x20 && c <= 0x7F) out[n++] = char(c);
     }
-    std::memset(song_title + n, 0, sizeof song_title - size_t(n));
+    std::memset(out + n, 0, size_t(size + 1 - n));
 }
+
+void copy_title() { copy_printable(song_title, header + 17, 20); }
 
 // Unpacks rows x channels cells: a byte with bit 7 set is a mask of the
 // fields that follow (note, instrument, volume, effect, parameter), any other
@@ -170,6 +174,8 @@ int32_t load_instrument_head(Instrument& ins) {
     const int64_t left = bytes_left();
     if (count > inline_sample_limit && int64_t(count) * int64_t(sample_header_size) > (left > 0 ? left : 0)) return 0;
     std::memcpy(ins.sample_map, h + instrument_head_bytes, instrument_bytes);
+    copy_printable(ins.name, h + 4, 22);
+    for (size_t n = std::strlen(ins.name); n > 0 && ins.name[n - 1] == ' ';) ins.name[--n] = 0;
     // Doubled; above 0x7FFF it saturates: doubling in 16 bits would wrap a fast fade to a slow one or none.
     ins.fadeout = ins.fadeout > 0x7FFF ? 0xFFFF : uint16_t(ins.fadeout * 2);
     if (ins.volume_points < 2) ins.volume_type = 0;

@@ -4,7 +4,9 @@
 // left and right gains (factor gain / 255) and a 128-frame linear ramp after
 // every gain change (under FastTracker 2's rules 16 frames, or 42 when the
 // voice gets quieter, and a whole tick for the changes after a row's first
-// tick). Called by fill_block between tick boundaries.
+// tick). The ramps last as long at any output rate (their frame counts are
+// for 44,100 Hz and scale with song.rate). Voices of muted channels are mixed
+// into a scratch buffer. Called by fill_block between tick boundaries.
 //
 // A voice's frames are cut into segments: the frames up to the end of the
 // range being played (the loop end or the sample end going forwards, the
@@ -90,6 +92,13 @@ Range range_of(const SampleRecord* s) {
         r.type = (s->loop_type == 1 || s->loop_type == 2) ? 0 : s->loop_type;
     }
     return r;
+}
+
+// A ramp of `frames` at 44,100 Hz lasts as long at the song's rate.
+int32_t ramp_length(int32_t frames) {
+    if (song.rate == output_rate || song.rate <= 0) return frames;
+    const int32_t n = int32_t((int64_t(frames) * song.rate + output_rate / 2) / output_rate);
+    return n > 0 ? n : 1;
 }
 
 // How many frames from position p (p < limit) going forwards by step lie
@@ -270,8 +279,8 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
             v.mix_target_left = v.gain_left;
             const bool left_moves = v.gain_left != v.ramp_gain_left;
             const bool right_moves = v.gain_right != v.ramp_gain_right;
-            int32_t frames = ramp_frames;
-            float divisor = ramp_divisor;
+            int32_t frames = ramp_length(ramp_frames);
+            float divisor = frames == ramp_frames ? ramp_divisor : 255.0f * float(frames);
             if (ft2_rules()) {
                 // A pan change keeps the sum within 1: it ramps up. Slides and
                 // envelopes after a row's first tick ramp over the whole tick,
@@ -281,7 +290,7 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
                 const bool falls = v.gain_left + v.gain_right + 1 < v.ramp_gain_left + v.ramp_gain_right;
                 const bool silence = v.gain_left + v.gain_right == 0 || v.ramp_gain_left + v.ramp_gain_right == 0;
                 const bool row_volume = song.played_tick == 0 && v.volume != v.ramp_volume;
-                frames = falls ? ft2_ramp_down_frames : ft2_ramp_up_frames;
+                frames = ramp_length(falls ? ft2_ramp_down_frames : ft2_ramp_up_frames);
                 if (!row_volume && !silence && song.samples_per_tick > 0) frames = song.samples_per_tick;
                 divisor = 255.0f * float(frames);
             }
@@ -330,6 +339,18 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
     v.direction = direction;
 }
 
+// Muted channels' voices are mixed into a scratch buffer that nobody hears,
+// so they move on exactly as if heard and sound right again when unmuted.
+void mix_voices_muted(float* out, int32_t n) {
+    static float scratch[2 * block_frames];
+    for (Voice& v : voices) {
+        if (!v.sample) continue;
+        const bool muted = (stream.muted_channels >> (v.index & (max_channels - 1))) & 1;
+        if (muted) std::fill(scratch, scratch + 2 * n, 0.0f);
+        mix_voice(v, muted ? scratch : out, n);
+    }
+}
+
 }  // namespace
 
 bool mixer_use_wide_steps(bool on) {
@@ -343,6 +364,7 @@ bool mixer_wide_steps() { return wide_steps; }
 void mix_voices(int32_t first_frame, int32_t n) {
     if (n <= 0) return;
     float* out = stream.mix_buffer + 2 * first_frame;
+    if (stream.muted_channels != 0) return mix_voices_muted(out, n);
     for (Voice& v : voices)
         if (v.sample) mix_voice(v, out, n);
 }

@@ -63,6 +63,7 @@ struct Instrument {
     uint8_t volume_type, panning_type;
     uint8_t vibrato_type, vibrato_sweep, vibrato_depth, vibrato_rate;
     uint16_t fadeout;  // twice the file's value
+    char name[23];     // the name's printable characters (as song_title's), trailing spaces cut
 };
 static_assert(offsetof(Instrument, fadeout) + sizeof(uint16_t) - offsetof(Instrument, sample_map) == 208,
               "the extended instrument header is kept byte for byte");

@@ -10,6 +10,14 @@
 
 namespace music {
 
+int32_t offline_set_rate(int32_t frames_per_second) {
+    if (frames_per_second < min_rate || frames_per_second > max_rate) return 0;
+    stream.next_rate = frames_per_second;
+    return 1;
+}
+
+int32_t offline_rate() { return stream.next_rate > 0 ? stream.next_rate : output_rate; }
+
 int32_t offline_start(const void* data, int32_t size, int32_t kind) {
     player_stop();
     if (!data) return 0;

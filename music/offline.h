@@ -15,6 +15,13 @@
 
 namespace music {
 
+// The output rate of the following offline starts, min_rate..max_rate frames
+// per second (format.h; the default is output_rate). 1 set, 0 refused (the
+// rate is kept). The tempo and the pitch stay; the streaming player always
+// plays at output_rate.
+int32_t offline_set_rate(int32_t frames_per_second);
+int32_t offline_rate();
+
 // Loads the module and sets the song to its start. 1 on success, 0 when the
 // module cannot be had or loaded (everything is released again).
 int32_t offline_start(const void* data, int32_t size, int32_t kind);

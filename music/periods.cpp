@@ -127,8 +127,9 @@ int32_t period_frequency(int32_t period, int32_t pitch_offset) {
 }
 
 void set_voice_step(Voice& voice, int32_t frequency) {
-    voice.step_integer = frequency / output_rate;
-    voice.step_fraction = uint32_t((uint64_t(frequency % output_rate) << 32) / output_rate);
+    const int32_t rate = song.rate > 0 ? song.rate : output_rate;
+    voice.step_integer = frequency / rate;
+    voice.step_fraction = uint32_t((uint64_t(frequency % rate) << 32) / rate);
 }
 
 int32_t slide_period(int32_t period, int32_t delta) {

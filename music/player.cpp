@@ -34,7 +34,12 @@ int32_t player_start(const void* data, int32_t size, int32_t kind) {
         stream.device = nullptr;
         return 0;
     }
-    if (!song_setup(data)) return player_stop();
+    // The device plays at output_rate, whatever rate an offline render chose.
+    const int32_t offline_rate = stream.next_rate;
+    stream.next_rate = 0;
+    const int32_t set_up = song_setup(data);
+    stream.next_rate = offline_rate;
+    if (!set_up) return player_stop();
 
     stream.header = platform::WaveHeader{stream.wave_buffer, uint32_t(sizeof stream.wave_buffer),
                                          platform::WHDR_BEGINLOOP | platform::WHDR_ENDLOOP, 0xFFFFFFFFu};

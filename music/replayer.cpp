@@ -285,7 +285,12 @@ void play_held_note(ChannelState& c, const Cell& cell) {
 
 int32_t song_orders() { return song.song_length > 256 ? 256 : song.song_length; }
 
-void set_bpm(int32_t bpm) { song.samples_per_tick = bpm <= 0 ? 110250 : 110250 / bpm; }
+// A tick lasts 2.5 / BPM seconds: 110250 / BPM frames at 44,100 Hz.
+void set_bpm(int32_t bpm) {
+    const int32_t rate = song.rate > 0 ? song.rate : output_rate;
+    const int32_t frames = rate * 5 / 2;  // every allowed rate is even
+    song.samples_per_tick = bpm <= 0 ? frames : frames / bpm;
+}
 
 void replayer_reset() {
     for (int32_t k = 0; k < voice_count; k++) {
@@ -299,6 +304,7 @@ void replayer_reset() {
     }
     song.rules = stream.next_rules;
     song.interpolation = stream.next_interpolation;
+    song.rate = stream.next_rate > 0 ? stream.next_rate : output_rate;
     song.speed = song.default_speed;
     song.global_volume = 64;
     song.samples_left = 0;

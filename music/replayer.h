@@ -11,7 +11,7 @@
 
 namespace music {
 
-void set_bpm(int32_t bpm);  // samples_per_tick = 110250 / bpm (bpm 0: 110250)
+void set_bpm(int32_t bpm);  // samples_per_tick = 2.5 x song.rate / bpm: 110250 / bpm at 44,100 Hz (bpm 0: as 1)
 // After a load: every channel and voice zeroed, channel k on voice k, voices
 // with their index and a step of 1.0, the song's play state at its start
 // values (speed and BPM from the header), so the next tick plays order 0, row 0.

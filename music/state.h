@@ -61,6 +61,7 @@ struct SongState {
     uint8_t order_table[256];
     Rules rules;            // taken from stream.next_rules at every start
     Interpolation interpolation;  // taken from stream.next_interpolation at every start
+    int32_t rate;           // output frames per second, taken from stream.next_rate at every start
 };
 
 // Channel flags: this tick's work for update_voice.
@@ -172,6 +173,10 @@ struct StreamState {
     std::atomic<int32_t> volume_divisor;  // 0: never set; the next start makes it 16
     Rules next_rules;  // the rule set the next start plays by (player_set_rules)
     Interpolation next_interpolation;  // the next start's interpolation (player_set_interpolation)
+    int32_t next_rate;  // the next offline start's output rate; 0 means output_rate (player_set_rate)
+    // Bit k set: channel k's voices (k and k + 32) are mixed as always, so
+    // they move on exactly as heard, but into a scratch buffer: silent.
+    uint32_t muted_channels;
     // The largest absolute output sample of each side in the block rendered
     // last (0..32768), found as fill_block converts it.
     int32_t peak_left, peak_right;

@@ -85,8 +85,6 @@ void release_faded(Voice& v) {
         v.sample = nullptr;
 }
 
-constexpr int32_t ft2_top_frequency = 32 * output_rate;
-
 int32_t clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // round(v x env x fade x global x 255 / 2^35), exact, ties to even.
@@ -173,7 +171,7 @@ void update_voice(ChannelState& c, SampleRecord* sample, const Instrument* instr
         if (f != 0) set_voice_step(v, f);
         // FastTracker 2's rules: a pitch that would step more than 32 frames
         // per output frame ends the note.
-        if (ft2_rules() && f > ft2_top_frequency) v.sample = nullptr;
+        if (ft2_rules() && int64_t(f) > 32 * int64_t(song.rate > 0 ? song.rate : output_rate)) v.sample = nullptr;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "cli/common/args.h"
 
 #include <cstring>
+#include <quillon/version.h>
 #include <vector>
 
 namespace cli {
@@ -16,22 +17,32 @@ namespace cli {
     "               sinc: an 8-tap windowed sinc, the least aliasing, a little slower\n"
 
 const char* const render_usage =
-    "usage: xmrender FILE.xm OUT.wav [--passes N] [--seconds S] [--volume V] [--rules ft2|viewer]\n"
+    "usage: xmrender FILE.xm OUT.wav [--rate N] [--passes N] [--seconds S] [--volume V] [--rules ft2|viewer]\n"
     "       [--interpolation linear|cubic|sinc]\n"
-    "  renders the module to a 44,100 Hz 16-bit stereo WAV file, by default one pass of the song\n"
+    "  renders the module to a 16-bit stereo WAV file, by default one pass of the song;\n"
+    "  OUT.wav - writes it to standard output (and this summary to standard error)\n"
+    "  --rate N     N frames a second, 8000..192000 (default 44100)\n"
     "  --passes N   N passes of the song (1..10000)\n"
     "  --seconds S  S seconds of audio (up to 1800, decimals allowed); with --passes, whichever ends first\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
-    SOUND_OPTIONS;
+    SOUND_OPTIONS
+    "  --version    print the program's version\n";
 
 const char* const play_usage =
-    "usage: xmplay FILE.xm [--seconds S] [--volume V] [--rules ft2|viewer]\n"
+    "usage: xmplay FILE.xm [FILE.xm ...] [--seconds S] [--volume V] [--rules ft2|viewer]\n"
     "       [--interpolation linear|cubic|sinc]\n"
-    "  plays the module through the sound device; Space pauses and resumes,\n"
-    "  + and - change the volume, q or Escape quits\n"
-    "  --seconds S  stop after S seconds of playing (up to 1800, decimals allowed)\n"
+    "  plays the modules in turn through the sound device: one file loops for ever, several\n"
+    "  play once through each; a file that cannot be played is reported and skipped\n"
+    "  keys: Space pauses and resumes, + and - change the volume, left and right go to the\n"
+    "  previous and next order, n and p to the next and previous file, q or Escape quits\n"
+    "  --seconds S  play each file at most S seconds (up to 1800, decimals allowed)\n"
     "  --volume V   master volume 0..64 (64: unity gain, the default)\n"
-    SOUND_OPTIONS;
+    SOUND_OPTIONS
+    "  --version    print the program's version\n";
+
+std::string args_version_line(const char* program) {
+    return std::string(program) + " " QUILLON_VERSION_STRING "\n";
+}
 
 int64_t args_seconds(const char* text, int64_t max_ms) {
     if (!text || !*text) return 0;
@@ -97,6 +108,7 @@ const char* option_value(int argc, const char* const* argv, int* i, const char* 
 
 struct Common {
     std::vector<std::string> files;
+    int32_t rate = 44100;
     int32_t passes = 0;
     int64_t seconds_ms = 0;
     int32_t volume = 64;
@@ -109,6 +121,7 @@ ArgsResult parse(int argc, const char* const* argv, bool render, Common* c, std:
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (options && (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0)) return args_help;
+        if (options && std::strcmp(a, "--version") == 0) return args_version;
         if (options && std::strcmp(a, "--") == 0) {
             options = false;
             continue;
@@ -150,6 +163,12 @@ ArgsResult parse(int argc, const char* const* argv, bool render, Common* c, std:
                 *error = std::string("--interpolation wants linear, cubic or sinc, not '") + v + "'";
                 return args_error;
             }
+        } else if (render && (v = option_value(argc, argv, &i, "--rate", &missing))) {
+            if (!args_int(v, 8000, 192000, &c->rate)) {
+                *error = std::string("--rate wants a whole number of frames a second from 8000 to 192000, not '") + v +
+                         "'";
+                return args_error;
+            }
         } else if (render && (v = option_value(argc, argv, &i, "--passes", &missing))) {
             if (!args_int(v, 1, max_passes, &c->passes)) {
                 *error = std::string("--passes wants a whole number from 1 to 10000, not '") + v + "'";
@@ -175,6 +194,7 @@ ArgsResult args_parse_render(int argc, const char* const* argv, RenderArgs* out,
     }
     out->input = c.files[0];
     out->output = c.files[1];
+    out->rate = c.rate;
     out->passes = c.passes;
     out->seconds_ms = c.seconds_ms;
     out->volume = c.volume;
@@ -187,11 +207,11 @@ ArgsResult args_parse_play(int argc, const char* const* argv, PlayArgs* out, std
     Common c;
     const ArgsResult r = parse(argc, argv, false, &c, error);
     if (r != args_ok) return r;
-    if (c.files.size() != 1) {
-        *error = c.files.empty() ? "needs an XM file to play" : "too many file names";
+    if (c.files.empty()) {
+        *error = "needs an XM file to play";
         return args_error;
     }
-    out->input = c.files[0];
+    out->files = c.files;
     out->seconds_ms = c.seconds_ms;
     out->volume = c.volume;
     out->rules = c.rules;

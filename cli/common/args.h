@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cli {
 
@@ -17,7 +18,8 @@ namespace cli {
 constexpr int64_t max_render_ms = 30 * 60 * 1000;
 constexpr int32_t max_passes = 10000;
 
-enum ArgsResult { args_ok, args_help, args_error };
+// args_version: --version was given (the program prints its name and version).
+enum ArgsResult { args_ok, args_help, args_version, args_error };
 
 // --rules: the rule set the song plays by (music::player_set_rules).
 // FastTracker 2's, the default, for any XM file; the viewer's for the
@@ -29,7 +31,8 @@ enum ArgsRules : int32_t { rules_viewer = 0, rules_ft2 = 1 };
 enum ArgsInterpolation : int32_t { interpolation_linear = 0, interpolation_cubic = 1, interpolation_sinc = 2 };
 
 struct RenderArgs {
-    std::string input, output;
+    std::string input, output;  // output "-": standard output
+    int32_t rate = 44100;    // frames per second, 8,000..192,000
     int32_t passes = 0;      // 0: not given
     int64_t seconds_ms = 0;  // 0: not given
     int32_t volume = 64;
@@ -38,8 +41,8 @@ struct RenderArgs {
 };
 
 struct PlayArgs {
-    std::string input;
-    int64_t seconds_ms = 0;  // 0: play until quit
+    std::vector<std::string> files;  // played in turn
+    int64_t seconds_ms = 0;  // each file's longest play; 0: no limit
     int32_t volume = 64;
     int32_t rules = rules_ft2;
     int32_t interpolation = interpolation_linear;
@@ -56,5 +59,8 @@ int32_t args_int(const char* text, int32_t lo, int32_t hi, int32_t* out);
 
 extern const char* const render_usage;
 extern const char* const play_usage;
+
+// The one line --version prints: "<program> <project version>\n".
+std::string args_version_line(const char* program);
 
 }  // namespace cli

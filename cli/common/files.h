@@ -23,4 +23,16 @@ std::FILE* files_create_beside(const std::string& path, bool existing, unsigned 
 // Puts from in to's place, replacing what is there: 0 or an errno.
 int files_replace(const std::string& from, const std::string& to);
 
+// Whether the two paths name one file (the same device and inode, or volume
+// and file index): an output that would put the WAV in the module's place.
+bool files_same(const std::string& a, const std::string& b);
+
+// For a WAV sent down an open stream (standard output): the stream made
+// binary (Windows would turn each 0x0A byte into two), whether it is a
+// terminal (no place for a WAV), and whether it is the file at path (the
+// input module; false where the system cannot tell).
+void files_binary(std::FILE* stream);
+bool files_is_terminal(std::FILE* stream);
+bool files_stream_is(std::FILE* stream, const std::string& path);
+
 }  // namespace cli

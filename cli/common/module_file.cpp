@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "music/magic.h"
+#include "music/module_check.h"
 #include "music/offline.h"
 #include "music/source.h"
 #include "music/state.h"
@@ -29,18 +29,19 @@ std::string module_title_shown(const char* title) {
 
 int32_t module_file_check(const std::string& name, ModuleFile* m, std::string* error) {
     const std::vector<uint8_t>& b = m->bytes;
-    if (b.empty()) {
+    switch (music::module_refusal(b.data(), b.size())) {
+    case music::ModuleRefusal::empty:
         *error = quoted(name) + ": empty file, not an XM module";
         return 0;
-    }
-    // The player's own test, so that what it would refuse is named for what it is.
-    if (!music::xm_magic_matches(b.data(), b.size())) {
+    case music::ModuleRefusal::not_xm:
+        // The player's own test, so that what it would refuse is named for what it is.
         *error = quoted(name) + ": not an XM module (it does not begin with \"Extended Module: \")";
         return 0;
-    }
-    if (b.size() > platform::heap_limit) {
+    case music::ModuleRefusal::too_large:
         *error = quoted(name) + ": too large for the player (more than 256 MiB)";
         return 0;
+    case music::ModuleRefusal::none:
+        break;
     }
     // The memory source reads nothing past the end but counts its position
     // on; a seek past the end stops at the end, though. Loaded with one zero

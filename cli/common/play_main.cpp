@@ -1,13 +1,11 @@
-// play_main.cpp: xmplay as a program (play_main in play.h): the module
-// check, the terminal, the signals and the status line around play_start
-// and play_loop.
+// play_main.cpp: xmplay as a program (play_main in play.h): the terminal,
+// the signals, the status line and the messages around play_files.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
-#include "cli/common/module_file.h"
 #include "cli/common/play.h"
 #include "cli/common/term.h"
 
@@ -16,6 +14,7 @@ namespace cli {
 namespace {
 
 bool status_on_terminal = false;
+bool status_shown = false;  // a status line is on the terminal's last row
 
 int64_t steady_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -31,6 +30,25 @@ void show_line(const std::string& line) {
     const std::string shown = line.size() >= width ? line.substr(0, width - 1) : line;
     std::fprintf(stdout, "\r%s\033[K", shown.c_str());
     std::fflush(stdout);
+    status_shown = true;
+}
+
+// A message on standard error, on a row of its own above the status line.
+void report_line(const std::string& line) {
+    if (status_shown) {
+        std::fputs("\r\033[K", stdout);
+        std::fflush(stdout);
+        status_shown = false;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+// Without a terminal there is no status line: one line names each song.
+void begin_file(const std::string& title, const std::string& path) {
+    if (status_on_terminal) return;
+    std::printf("xmplay: playing \"%s\" from '%s'\n", title.c_str(), path.c_str());
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -42,32 +60,23 @@ int play_main(int argc, const char* const* argv) {
     case args_help:
         std::fputs(play_usage, stdout);
         return 0;
+    case args_version:
+        std::fputs(args_version_line("xmplay").c_str(), stdout);
+        return 0;
     case args_error:
         std::fprintf(stderr, "xmplay: %s\n%s", error.c_str(), play_usage);
         return 2;
     case args_ok:
         break;
     }
-    ModuleFile module;
-    if (!module_file_open("xmplay", args.input, &module, stderr)) return 1;
-    module.bytes.clear();
-    module.bytes.shrink_to_fit();
-
     term_signals_install();
     status_on_terminal = isatty(STDOUT_FILENO);
     const bool keys = term_raw_enter();
-    if (!play_start(args)) {
-        term_raw_leave();
-        std::fprintf(stderr, "xmplay: no audio output device could be opened to play '%s'\n", args.input.c_str());
-        return 1;
-    }
-    if (!status_on_terminal) std::printf("xmplay: playing \"%s\" from '%s'\n", module.title.c_str(), args.input.c_str());
-    std::fflush(stdout);
-    const PlayIo io = {keys ? term_read_keys : nullptr, steady_ms, term_sleep_ms, show_line, term_signal,
-                       term_stop_asked, term_stop};
-    const int code = play_loop(args, io);
+    const PlayIo io = {keys ? term_read_keys : nullptr, steady_ms, term_sleep_ms, show_line, report_line, begin_file,
+                       term_signal, term_stop_asked, term_stop};
+    const int code = play_files(args, io);
     term_raw_leave();
-    if (status_on_terminal) std::fputs("\n", stdout);
+    if (status_shown) std::fputs("\n", stdout);
     return code;
 }
 

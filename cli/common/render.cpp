@@ -1,8 +1,6 @@
 // render.cpp: xmrender's rendering and summary (render.h).
 #include "cli/common/render.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +8,14 @@
 #include "music/offline.h"
 #include "music/player.h"
 #include "music/state.h"
+#include "cli/common/files.h"
 #include "cli/common/wav.h"
 
 namespace cli {
 
 namespace {
+
+constexpr const char* stdout_name = "standard output";
 
 std::string grouped(int64_t v) {
     std::string digits = std::to_string(v), out;
@@ -25,20 +26,12 @@ std::string grouped(int64_t v) {
     return out;
 }
 
-std::string duration(int64_t frames) {
-    const int64_t ms = frames * 1000 / frames_per_second;
+std::string duration(int64_t frames, int32_t rate) {
+    const int64_t ms = frames * 1000 / rate;
     char b[32];
     std::snprintf(b, sizeof b, "%lld:%02lld.%03lld", (long long)(ms / 60000), (long long)(ms / 1000 % 60),
                   (long long)(ms % 1000));
     return b;
-}
-
-// The output names the input file itself, by whatever path: writing it would
-// put the WAV in the module's place.
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa{}, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
 }
 
 // The pass walk of a render whose length is known (--seconds alone): the
@@ -62,13 +55,18 @@ void render_walk_tick(void* context, int32_t frame, bool after) {
 
 }  // namespace
 
-int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSummary* out, std::string* error) {
+int32_t render_wav(const ModuleFile& module, const RenderArgs& args, std::FILE* stream, RenderSummary* out,
+                   std::string* error) {
     *out = RenderSummary{};
-    out->output = args.output;
+    out->output = stream ? std::string(stdout_name) : args.output;
     const void* data = module.bytes.data();
     const int32_t size = int32_t(module.bytes.size());
 
-    PassLimits limits{args.passes, args.seconds_ms * frames_per_second / 1000};
+    // Every length counts frames at the chosen rate; the tempo and pitch stay.
+    const int32_t rate = args.rate;
+    const int64_t hard_limit = music::hard_limit_seconds * int64_t(rate);
+    music::offline_set_rate(rate);
+    PassLimits limits{args.passes, args.seconds_ms * rate / 1000};
     if (limits.passes == 0 && limits.frames == 0) limits.passes = 1;
     music::player_set_rules(args.rules);  // the pass plan and the render both play by them
     music::player_set_interpolation(args.interpolation);
@@ -82,14 +80,18 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
             return 0;
         }
     } else {
-        out->plan.frames = std::min(limits.frames, hard_limit_frames);
-        out->plan.hit_limit = limits.frames > hard_limit_frames;
+        out->plan.frames = std::min(limits.frames, hard_limit);
+        out->plan.hit_limit = limits.frames > hard_limit;
         pass_walk_start(&counted.walk, limits);
         counted.frames = out->plan.frames;
     }
 
+    // The header's sizes come from the plan, so the WAV is written front to
+    // back and never revisited: a pipe takes it as well as a file.
     WavFile w;
-    if (!wav_open(&w, args.output, out->plan.frames, error)) return 0;
+    const int32_t opened = stream ? wav_open_stream(&w, stream, stdout_name, out->plan.frames, rate, error)
+                                  : wav_open(&w, args.output, out->plan.frames, rate, error);
+    if (!opened) return 0;
     music::player_set_volume(args.volume);
     if (!music::offline_start(data, size, 1)) {
         wav_abort(&w);
@@ -97,6 +99,7 @@ int32_t render_wav(const ModuleFile& module, const RenderArgs& args, RenderSumma
         return 0;
     }
     out->title = module_title_shown(music::player_get_title());
+    out->rate = rate;
     if (!walk_first) music::offline_set_tick_hook(render_walk_tick, &counted);
     // The blocks follow one another in the player's ring, so they are written
     // in runs straight from it: a run ends where the ring wraps, before its
@@ -153,7 +156,8 @@ std::string render_summary_line(const RenderSummary& s) {
     std::string line = "\"" + s.title + "\": ";
     line += grouped(p.passes) + (p.passes == 1 ? " pass, " : " passes, ");
     line += grouped(p.rows) + " rows, " + grouped(p.ticks) + " ticks, " + grouped(p.frames) + " frames, ";
-    line += duration(p.frames);
+    line += duration(p.frames, s.rate);
+    if (s.rate != music::output_rate) line += " at " + grouped(s.rate) + " Hz";
     line += "; peaks L " + std::to_string(s.peak_left) + " R " + std::to_string(s.peak_right);
     line += " -> " + s.output;
     if (p.hit_limit) line += " (stopped at the 30-minute limit)";
@@ -167,25 +171,34 @@ int render_main(int argc, const char* const* argv, std::FILE* out, std::FILE* er
     case args_help:
         std::fputs(render_usage, out);
         return 0;
+    case args_version:
+        std::fputs(args_version_line("xmrender").c_str(), out);
+        return 0;
     case args_error:
         std::fprintf(err, "xmrender: %s\n%s", error.c_str(), render_usage);
         return 2;
     case args_ok:
         break;
     }
-    if (same_file(args.input, args.output)) {
-        std::fprintf(err, "xmrender: '%s' is the input file '%s'; name another file for the WAV\n", args.output.c_str(),
-                     args.input.c_str());
+    // "-": the WAV to standard output, the summary to the error stream.
+    const bool to_stream = args.output == "-";
+    if (to_stream && files_is_terminal(out)) {
+        std::fprintf(err, "xmrender: standard output is a terminal; send the WAV to a file or a pipe\n");
+        return 2;
+    }
+    if (to_stream ? files_stream_is(out, args.input) : files_same(args.input, args.output)) {
+        std::fprintf(err, "xmrender: '%s' is the input file '%s'; name another file for the WAV\n",
+                     to_stream ? stdout_name : args.output.c_str(), args.input.c_str());
         return 2;
     }
     ModuleFile module;
     if (!module_file_open("xmrender", args.input, &module, err)) return 1;
     RenderSummary summary;
-    if (!render_wav(module, args, &summary, &error)) {
+    if (!render_wav(module, args, to_stream ? out : nullptr, &summary, &error)) {
         std::fprintf(err, "xmrender: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(out, "%s\n", render_summary_line(summary).c_str());
+    std::fprintf(to_stream ? err : out, "%s\n", render_summary_line(summary).c_str());
     return 0;
 }
 

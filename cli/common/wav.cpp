@@ -30,7 +30,7 @@ std::string failure(const WavFile& w, const char* what, int err) {
 
 }  // namespace
 
-void wav_header(uint8_t out[wav_header_bytes], uint32_t frames) {
+void wav_header(uint8_t out[wav_header_bytes], uint32_t frames, uint32_t rate) {
     const uint32_t data = frames * 4;
     std::memcpy(out, "RIFF", 4);
     put32(out + 4, 36 + data);
@@ -38,21 +38,50 @@ void wav_header(uint8_t out[wav_header_bytes], uint32_t frames) {
     put32(out + 16, 16);      // fmt chunk size
     put16(out + 20, 1);       // PCM
     put16(out + 22, 2);       // channels
-    put32(out + 24, music::output_rate);                      // frames per second
-    put32(out + 28, music::output_rate * music::frame_bytes);  // bytes per second
+    put32(out + 24, rate);                       // frames per second
+    put32(out + 28, rate * music::frame_bytes);  // bytes per second
     put16(out + 32, music::frame_bytes);                      // bytes per frame
     put16(out + 34, 16);      // bits per sample
     std::memcpy(out + 36, "data", 4);
     put32(out + 40, data);
 }
 
-int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, std::string* error) {
+namespace {
+
+bool length_fits(const std::string& name, int64_t frames, std::string* error) {
+    if (frames >= 0 && frames <= wav_max_frames) return true;
+    *error = "'" + name + "': too long for a WAV file";
+    return false;
+}
+
+// The stream is open: unbuffered (the caller's pieces are large, and copying
+// them through a buffer only costs time), then the header.
+void start(WavFile* w, int64_t frames, int32_t rate) {
+    (void)std::setvbuf(w->file, nullptr, _IONBF, 0);
+    w->expected = uint64_t(frames) * 4;
+    uint8_t header[wav_header_bytes];
+    wav_header(header, uint32_t(frames), uint32_t(rate));
+    if (std::fwrite(header, 1, sizeof header, w->file) != sizeof header) w->error = errno ? errno : EIO;
+}
+
+}  // namespace
+
+int32_t wav_open_stream(WavFile* w, std::FILE* stream, const std::string& name, int64_t frames, int32_t rate,
+                        std::string* error) {
+    *w = WavFile{};
+    w->path = name;
+    if (!length_fits(name, frames, error)) return 0;
+    w->file = stream;
+    w->borrowed = true;
+    files_binary(stream);
+    start(w, frames, rate);
+    return 1;
+}
+
+int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, int32_t rate, std::string* error) {
     *w = WavFile{};
     w->path = path;
-    if (frames < 0 || frames > wav_max_frames) {
-        *error = "'" + path + "': too long for a WAV file";
-        return 0;
-    }
+    if (!length_fits(path, frames, error)) return 0;
     struct stat st{};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
@@ -73,13 +102,7 @@ int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, std::strin
             return 0;
         }
     }
-    // Unbuffered: the caller's pieces are large, and copying them through a
-    // buffer only costs time.
-    (void)std::setvbuf(w->file, nullptr, _IONBF, 0);
-    w->expected = uint64_t(frames) * 4;
-    uint8_t header[wav_header_bytes];
-    wav_header(header, uint32_t(frames));
-    if (std::fwrite(header, 1, sizeof header, w->file) != sizeof header) w->error = errno ? errno : EIO;
+    start(w, frames, rate);
     return 1;
 }
 
@@ -99,7 +122,7 @@ int32_t wav_close(WavFile* w, std::string* error) {
     }
     int err = w->error;
     if (!err && std::fflush(w->file) != 0) err = errno ? errno : EIO;
-    if (std::fclose(w->file) != 0 && !err) err = errno ? errno : EIO;
+    if (!w->borrowed && std::fclose(w->file) != 0 && !err) err = errno ? errno : EIO;
     w->file = nullptr;
     if (!err && w->written != w->expected) err = EIO;
     if (!err && !w->temporary.empty()) err = files_replace(w->temporary, w->path);
@@ -112,7 +135,7 @@ int32_t wav_close(WavFile* w, std::string* error) {
 }
 
 void wav_abort(WavFile* w) {
-    if (w->file) std::fclose(w->file);
+    if (w->file && !w->borrowed) std::fclose(w->file);
     w->file = nullptr;
     if (!w->temporary.empty()) ::unlink(w->temporary.c_str());
 }

@@ -1,10 +1,15 @@
-// wav.h: writing a 44,100 Hz 16-bit stereo PCM WAV file whose length is
-// known before the first sample, so the header is right from the start.
+// wav.h: writing a 16-bit stereo PCM WAV file whose length is known before
+// the first sample, so the header is right from the start and the file is
+// written front to back, never rewritten (it can go down a pipe).
 //
 //   cli::WavFile w;
-//   if (!cli::wav_open(&w, "out.wav", frames, &error)) fail;
+//   if (!cli::wav_open(&w, "out.wav", frames, 44100, &error)) fail;
 //   cli::wav_write(&w, bytes, count);          // as often as needed
 //   if (!cli::wav_close(&w, &error)) fail;     // and no file is left behind
+//
+// cli::wav_open_stream(&w, stdout, "standard output", frames, rate) writes
+// to a stream that stays open (standard output, a pipe): the same bytes, but
+// what a failure leaves there stays there.
 //
 // A regular file (or a new one) is written under a temporary name in the
 // same directory and renamed into place only when every byte, the flush and
@@ -34,11 +39,16 @@ struct WavFile {
     int error = 0;          // errno of the first failed write, 0 while all is well
     uint64_t written = 0;   // bytes after the header
     uint64_t expected = 0;  // data bytes the header announces
+    bool borrowed = false;  // the caller's stream: flushed at the end, not closed
 };
 
-// The 44-byte header for this many frames.
-void wav_header(uint8_t out[wav_header_bytes], uint32_t frames);
-int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, std::string* error);
+// The 44-byte header for this many frames at this many frames a second.
+void wav_header(uint8_t out[wav_header_bytes], uint32_t frames, uint32_t rate);
+int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, int32_t rate, std::string* error);
+// The same onto an open stream, which is made unbuffered and binary; `name`
+// is for messages.
+int32_t wav_open_stream(WavFile* w, std::FILE* stream, const std::string& name, int64_t frames, int32_t rate,
+                        std::string* error);
 // Appends sample bytes; after a failure it does nothing (wav_close reports it).
 void wav_write(WavFile* w, const void* bytes, size_t count);
 // Finishes the file; 0 with *error set (and the temporary removed) on any

@@ -48,7 +48,7 @@ endfunction()
 function(quillon_web_site target)
   set(page ${PROJECT_SOURCE_DIR}/platform/web/page)
   add_executable(${target} ${PROJECT_SOURCE_DIR}/app/main.cpp)
-  target_link_libraries(${target} PRIVATE app platform_web)
+  target_link_libraries(${target} PRIVATE app platform_web quillon_version)
   target_link_options(${target} PRIVATE
     -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432

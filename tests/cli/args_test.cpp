@@ -23,6 +23,12 @@ TEST(Args, RenderOptionsAnywhere) {
     EXPECT_EQ(a.seconds_ms, 2500);
     EXPECT_EQ(a.passes, 3);
     EXPECT_EQ(a.rules, cli::rules_ft2);
+    EXPECT_EQ(a.rate, 44100);
+    ASSERT_EQ(render({"a", "-", "--rate", "8000"}, &a, &e), cli::args_ok) << e;
+    EXPECT_EQ(a.output, "-");
+    EXPECT_EQ(a.rate, 8000);
+    ASSERT_EQ(render({"a", "b", "--rate=192000"}, &a, &e), cli::args_ok) << e;
+    EXPECT_EQ(a.rate, 192000);
     ASSERT_EQ(render({"a", "b", "--rules", "viewer"}, &a, &e), cli::args_ok) << e;
     EXPECT_EQ(a.rules, cli::rules_viewer);
     ASSERT_EQ(render({"a", "b", "--rules=ft2"}, &a, &e), cli::args_ok) << e;
@@ -37,6 +43,9 @@ TEST(Args, RenderOptionsAnywhere) {
     EXPECT_EQ(a.input, "-odd.xm");
     EXPECT_EQ(a.output, "--volume");
     EXPECT_EQ(render({"-h"}, &a, &e), cli::args_help);
+    EXPECT_EQ(render({"a", "--version"}, &a, &e), cli::args_version);
+    ASSERT_EQ(render({"--", "--version", "b"}, &a, &e), cli::args_ok) << e;
+    EXPECT_EQ(a.input, "--version");
 }
 
 TEST(Args, RenderRefusals) {
@@ -61,6 +70,12 @@ TEST(Args, RenderRefusals) {
         {{"a", "b", "--rules"}, "--rules needs a value"},
         {{"a", "b", "--interpolation", "Sinc"}, "--interpolation wants linear, cubic or sinc"},
         {{"a", "b", "--interpolation"}, "--interpolation needs a value"},
+        {{"a", "b", "--rate", "7999"}, "--rate wants a whole number of frames a second from 8000 to 192000"},
+        {{"a", "b", "--rate", "192001"}, "--rate wants"},
+        {{"a", "b", "--rate=0"}, "--rate wants"},
+        {{"a", "b", "--rate", "44100.5"}, "--rate wants"},
+        {{"a", "b", "--rate", "-44100"}, "--rate wants"},
+        {{"a", "b", "--rate"}, "--rate needs a value"},
     };
     for (const auto& c : cases) {
         cli::RenderArgs a;
@@ -77,11 +92,11 @@ TEST(Args, SecondsAndPlay) {
     EXPECT_EQ(cli::args_seconds("99999999999999999999", cli::max_render_ms), 0);
     EXPECT_EQ(cli::args_seconds("1e3", cli::max_render_ms), 0);
 
-    std::vector<const char*> w = {"xmplay", "song.xm", "--seconds=3", "--volume", "0"};
+    std::vector<const char*> w = {"xmplay", "song.xm", "--seconds=3", "b.xm", "--volume", "0", "--", "-c.xm"};
     cli::PlayArgs p;
     std::string e;
     ASSERT_EQ(cli::args_parse_play(int(w.size()), w.data(), &p, &e), cli::args_ok) << e;
-    EXPECT_EQ(p.input, "song.xm");
+    EXPECT_EQ(p.files, (std::vector<std::string>{"song.xm", "b.xm", "-c.xm"}));
     EXPECT_EQ(p.seconds_ms, 3000);
     EXPECT_EQ(p.volume, 0);
     EXPECT_EQ(p.rules, cli::rules_ft2);

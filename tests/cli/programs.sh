@@ -1,8 +1,11 @@
 #!/bin/bash
 # The real programs' exit paths: one-line errors and exit codes for bad
 # input, xmplay without an audio device, with the dummy device for a timed
-# play, ended by SIGTERM, and stopped by SIGTSTP and continued by SIGCONT; xmrender on the built-in module twice, byte
-# for byte the same, and in large writes (where strace is installed).
+# play of several files skipping a bad one, ended by SIGTERM, and stopped by
+# SIGTSTP and continued by SIGCONT; xmrender on the built-in module twice,
+# byte for byte the same, to standard output with "-" (a pipe, the summary on
+# standard error, a terminal refused), at another rate, and in large writes
+# (where strace is installed).
 #   programs.sh XMRENDER XMPLAY MODULE.xm
 set -u
 render=$1 play=$2 module=$3
@@ -30,6 +33,9 @@ for prog in "$render" "$play"; do
     "$prog" --bogus > /dev/null 2> "$dir/err"
     check "$name usage" 2 $? "$dir/err" "usage: $name"
 done
+"$render" "$module" "$dir/out.wav" --rate 7999 > /dev/null 2> "$dir/err"
+check "xmrender --rate 7999" 2 $? "$dir/err" "--rate wants"
+
 [ -e "$dir/out.wav" ] && { echo "FAIL: a WAV file after failed renders"; fail=1; }
 
 SDL_AUDIODRIVER=no_such_driver "$play" "$module" --seconds 1 < /dev/null > /dev/null 2> "$dir/err"
@@ -37,6 +43,10 @@ check "xmplay without a device" 1 $? "$dir/err" "no audio output device"
 
 if SDL_AUDIODRIVER=dummy "$play" "$module" --seconds 0.3 < /dev/null > "$dir/out" 2> "$dir/err"; then
     grep -qF '"Quillon' "$dir/out" || { echo "FAIL: xmplay did not name the song"; cat "$dir/out"; fail=1; }
+    # Several files in turn, the bad one said once and skipped: exit 1.
+    SDL_AUDIODRIVER=dummy "$play" "$module" "$dir/random.xm" "$module" --seconds 0.2 < /dev/null > "$dir/out" 2> "$dir/err"
+    check "xmplay with a bad file among good ones" 1 $? "$dir/err" "'$dir/random.xm': not an XM module"
+    [ "$(grep -c '^xmplay: playing "Quillon' "$dir/out")" = 2 ] || { echo "FAIL: xmplay did not play both good files"; cat "$dir/out"; fail=1; }
     SDL_AUDIODRIVER=dummy "$play" "$module" < /dev/null > /dev/null 2>&1 &
     pid=$!
     sleep 0.5
@@ -87,5 +97,20 @@ if command -v strace > /dev/null && strace -o "$dir/trace" -e trace=write "$rend
 else
     echo "note: no strace here; the count of writes is not checked"
 fi
+# "-": the same bytes down a pipe, the summary on standard error; a terminal
+# is no place for a WAV (where script(1) can make one).
+"$render" "$module" - --rules viewer 2> "$dir/err" | cat > "$dir/d.wav"
+"$render" "$module" "$dir/v.wav" --rules viewer > /dev/null 2>&1
+cmp -s "$dir/d.wav" "$dir/v.wav" || { echo "FAIL: xmrender - wrote other bytes than to a file"; fail=1; }
+grep -qF -- '-> standard output' "$dir/err" || { echo "FAIL: no summary on stderr for -"; cat "$dir/err"; fail=1; }
+if command -v script > /dev/null; then
+    script -qec "'$render' '$module' -" /dev/null > "$dir/tty" 2>&1
+    code=$?
+    [ $code = 2 ] && grep -qF "standard output is a terminal" "$dir/tty" || { echo "FAIL: xmrender - on a terminal gave $code"; head -c 300 "$dir/tty"; fail=1; }
+fi
+# Another rate: the header says it, and the pass lasts as long.
+"$render" "$module" "$dir/r.wav" --rate 48000 --seconds 2 > /dev/null 2>&1
+[ "$(od -An -tu4 -j24 -N8 "$dir/r.wav" | tr -s ' ')" = " 48000 192000" ] || { echo "FAIL: --rate 48000 header"; fail=1; }
+[ "$(stat -c %s "$dir/r.wav")" = $((44 + 96000 * 4)) ] || { echo "FAIL: --rate 48000 --seconds 2 length"; fail=1; }
 cat "$dir/out"
 exit $fail

@@ -3,6 +3,7 @@
 // bad input and failing output, each a one-line error (or a clean render)
 // with its exit code and no file claimed that was not fully written.
 #include <gtest/gtest.h>
+#include <quillon/version.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -46,7 +47,7 @@ uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // Checks the header against the file and returns the frame count.
-int64_t wav_frames(const std::vector<uint8_t>& f) {
+int64_t wav_frames(const std::vector<uint8_t>& f, uint32_t rate = 44100) {
     EXPECT_GE(f.size(), 44u);
     if (f.size() < 44) return -1;
     EXPECT_EQ(std::memcmp(f.data(), "RIFF", 4), 0);
@@ -55,8 +56,8 @@ int64_t wav_frames(const std::vector<uint8_t>& f) {
     EXPECT_EQ(le32(&f[16]), 16u);
     EXPECT_EQ(le16(&f[20]), 1);       // PCM
     EXPECT_EQ(le16(&f[22]), 2);       // stereo
-    EXPECT_EQ(le32(&f[24]), 44100u);
-    EXPECT_EQ(le32(&f[28]), 176400u);
+    EXPECT_EQ(le32(&f[24]), rate);
+    EXPECT_EQ(le32(&f[28]), rate * 4);
     EXPECT_EQ(le16(&f[32]), 4);
     EXPECT_EQ(le16(&f[34]), 16);
     EXPECT_EQ(std::memcmp(&f[36], "data", 4), 0);
@@ -306,6 +307,72 @@ TEST(Render, RefusesToWriteOverTheInput) {
     EXPECT_EQ(run({in, copy}).code, 0);
 }
 
+TEST(Render, DashWritesTheWavToStandardOutput) {
+    // "-": the file's bytes on the output stream, the summary on the error
+    // stream; with --seconds the length is counted as it renders, with passes
+    // walked first, and either way the header is right before the first frame.
+    const std::string dir = songs::scratch_dir("dash");
+    const std::string in = songs::write_file(dir, "song.xm", xmw::xm_write(songs::plain(2)));
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--seconds", "1.5"}, {"--passes", "2", "--volume", "40"}}) {
+        std::vector<std::string> to_file = {in, dir + "/out.wav"}, to_stream = {in, "-"};
+        to_file.insert(to_file.end(), options.begin(), options.end());
+        to_stream.insert(to_stream.end(), options.begin(), options.end());
+        const Result f = run(to_file), d = run(to_stream);
+        ASSERT_EQ(f.code, 0) << f.err;
+        ASSERT_EQ(d.code, 0) << d.err;
+        const std::vector<uint8_t> want = songs::read_file(dir + "/out.wav");
+        EXPECT_EQ(std::vector<uint8_t>(d.out.begin(), d.out.end()), want);
+        EXPECT_TRUE(one_line(d.err)) << d.err;
+        EXPECT_EQ(d.err, f.out.substr(0, f.out.find(" -> ")) + " -> standard output\n");
+    }
+    EXPECT_EQ(songs::dir_entries(dir), (std::vector<std::string>{"out.wav", "song.xm"}));
+
+    // Standard output sent to the module itself (">> song.xm") is refused.
+    const std::vector<uint8_t> module = songs::read_file(in);
+    std::FILE* onto = std::fopen(in.c_str(), "ab");
+    std::FILE* err = std::tmpfile();
+    const char* argv[] = {"xmrender", in.c_str(), "-"};
+    EXPECT_EQ(cli::render_main(3, argv, onto, err), 2);
+    std::fclose(onto);
+    EXPECT_NE(slurp(err).find("'standard output' is the input file"), std::string::npos);
+    EXPECT_EQ(songs::read_file(in), module);
+}
+
+TEST(Render, RateKeepsPitchAndLength) {
+    // One note held for the whole pattern (16 rows, 1.92 s): at every rate the
+    // header says the rate, the pass lasts 1.92 s to the frame and the tone
+    // has the same frequency (rising zero crossings a second, within 1%).
+    const std::string dir = songs::scratch_dir("rate");
+    xmw::Module m = songs::plain(1);
+    for (int r = 4; r < 16; r += 4) xmw::cell(m, 0, r, 0) = {};
+    const std::string in = songs::write_file(dir, "tone.xm", xmw::xm_write(m));
+    double want_hz = 0;
+    for (const int rate : {44100, 22050, 48000, 96000, 8000, 192000}) {
+        SCOPED_TRACE(rate);
+        const Result r = run({in, dir + "/out.wav", "--rate", std::to_string(rate)});
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find(rate == 44100 ? "0:01.920; peaks" : "0:01.920 at "), std::string::npos) << r.out;
+        const std::vector<uint8_t> f = songs::read_file(dir + "/out.wav");
+        ASSERT_EQ(wav_frames(f, uint32_t(rate)), rate * 192 / 100);
+        int crossings = 0;
+        int16_t previous = 0;
+        const int64_t from = rate / 10, to = rate * 18 / 10;  // past the note's attack, before the end
+        for (int64_t k = from; k < to; ++k) {
+            const int16_t v = int16_t(le16(&f[44 + 4 * size_t(k)]));
+            if (previous < 0 && v >= 0) ++crossings;
+            previous = v;
+        }
+        const double hz = crossings / (double(to - from) / rate);
+        if (want_hz == 0) want_hz = hz;
+        EXPECT_NEAR(hz, want_hz, want_hz * 0.01);
+        EXPECT_GT(hz, 200);
+    }
+    // And back to the default for the next render in this process.
+    ASSERT_EQ(run({in, dir + "/out.wav"}).code, 0);
+    EXPECT_EQ(wav_frames(songs::read_file(dir + "/out.wav")), 84672);
+}
+
 TEST(Render, UsageErrorsExitTwo) {
     const Result r = run({"only.xm"});
     EXPECT_EQ(r.code, 2);
@@ -313,6 +380,11 @@ TEST(Render, UsageErrorsExitTwo) {
     const Result h = run({"--help"});
     EXPECT_EQ(h.code, 0);
     EXPECT_EQ(h.out.rfind("usage: xmrender", 0), 0u);
+    // --version wins over everything else on the line, and says the project's version.
+    const Result v = run({"in.xm", "--version", "--loud"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, "xmrender " QUILLON_VERSION_STRING "\n");
+    EXPECT_EQ(v.err, "");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Windows edition's music programs under Wine:
 #   wine_programs.sh XMRENDER_EXE XMPLAY_EXE LINUX_XMRENDER MODULE.xm
-# xmrender.exe of the module writes the same bytes as the Linux build; Windows
+# xmrender.exe of the module writes the same bytes as the Linux build, over
+# an existing WAV too, and the same to standard output with "-"; Windows
 # paths with non-ASCII names work; bad input gives the one-line errors and
-# exit codes of Linux; with no sound device xmplay.exe says so and ends with 1.
+# exit codes of Linux, and the input named again as the output (another path
+# to it) is refused; with no sound device xmplay.exe says so and ends with 1.
 set -u
 render=$1
 play=$2
@@ -19,6 +21,12 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 wine "$render" "$module" "$dir/windows.wav" --rules viewer >/dev/null || fail "xmrender.exe failed"
 cmp -s "$dir/linux.wav" "$dir/windows.wav" || fail "xmrender.exe wrote other bytes than the Linux build"
 echo "ok: xmrender.exe writes the Linux build's $(stat -c %s "$dir/windows.wav") bytes"
+# Another existing file is not the input (the C library's stat has no inode
+# on Windows, so files are told apart by volume and file index).
+wine "$render" "$module" "$dir/windows.wav" --rules viewer >/dev/null || fail "xmrender.exe refused to replace a WAV"
+wine "$render" "$module" - --rules viewer 2>/dev/null > "$dir/stdout.wav" || fail "xmrender.exe - failed"
+cmp -s "$dir/linux.wav" "$dir/stdout.wav" || fail "xmrender.exe - wrote other bytes than to a file"
+echo "ok: xmrender.exe over an existing WAV and to standard output"
 
 # A Windows path with non-ASCII names, in and out.
 mkdir "$dir/müsik ✓"
@@ -42,6 +50,7 @@ done <<ROWS
 1|"$dir/bad.xm" "$dir/o.wav"|not an XM module
 1|"$module" "$dir/no/such/o.wav"|cannot create
 2|"$module"|needs an XM file and a WAV file
+2|"$module" "$module"|is the input file
 ROWS
 echo "ok: bad input"
 

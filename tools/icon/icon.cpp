@@ -1,13 +1,19 @@
-// icon: draws the Windows edition's program icon at build time: the Q of the
-// cover's title lettering (logo.glyphs), leaning forward and shaded like the
-// cover's polished metal, on a dark blue tile, at 16, 24, 32, 48 and 64
-// pixels, written as one .ico file (32-bit images with their alpha).
+// icon: draws the program icon at build time: the Q of the cover's title
+// lettering (logo.glyphs), leaning forward and shaded like the cover's
+// polished metal, on a dark blue tile. Two outputs:
 //
-//   icon LOGO.glyphs OUT.ico
+//   icon LOGO.glyphs OUT.ico       the Windows icon: 16, 24, 32, 48 and 64
+//                                  pixels in one .ico (32-bit, with alpha)
+//   icon LOGO.glyphs OUT.png N     one N x N PNG (8-bit RGBA, N 8..1024), for
+//                                  the Linux desktop's icon theme
+//
+// The PNG is written by hand: its zlib stream uses stored (uncompressed)
+// deflate blocks, which every reader takes, so no image library is needed.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -104,23 +110,71 @@ std::vector<uint8_t> entry(const std::vector<RGBA>& px, int n) {
     return b;
 }
 
-}  // namespace
+uint32_t crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
+    static uint32_t table[256];
+    if (!table[1])
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 255] ^ (crc >> 8);
+    return ~crc;
+}
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: icon LOGO.glyphs OUT.ico\n");
-        return 2;
+void put32be(std::vector<uint8_t>& b, uint32_t v) {
+    b.insert(b.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+}
+
+// One PNG chunk: length, type, data, CRC of type and data.
+void chunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8_t>& data) {
+    put32be(file, uint32_t(data.size()));
+    const size_t start = file.size();
+    file.insert(file.end(), type, type + 4);
+    file.insert(file.end(), data.begin(), data.end());
+    put32be(file, crc32(file.data() + start, file.size() - start));
+}
+
+// An n x n RGBA PNG: each row is filter byte 0 and the row's bytes; the zlib
+// stream holds them in stored deflate blocks of at most 65,535 bytes.
+std::vector<uint8_t> png(const std::vector<RGBA>& px, int n) {
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < n; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < n; ++x) {
+            const RGBA& p = px[size_t(y) * n + x];
+            raw.insert(raw.end(), {byte(p.r), byte(p.g), byte(p.b), byte(p.a)});
+        }
     }
-    glyphfile::GlyphSet logo;
-    std::string error;
-    if (!glyphfile::read(argv[1], logo, error)) {
-        std::fprintf(stderr, "icon: %s\n", error.c_str());
-        return 1;
+    std::vector<uint8_t> z = {0x78, 0x01};
+    size_t at = 0;
+    do {
+        const size_t len = std::min<size_t>(raw.size() - at, 65535);
+        z.push_back(at + len == raw.size() ? 1 : 0);
+        put16(z, uint32_t(len));
+        put16(z, uint32_t(~len & 0xFFFF));
+        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + len));
+        at += len;
+    } while (at < raw.size());
+    uint32_t a = 1, b = 0;
+    for (uint8_t v : raw) {
+        a = (a + v) % 65521;
+        b = (b + a) % 65521;
     }
-    if (!logo.has('Q')) {
-        std::fprintf(stderr, "icon: %s has no Q\n", argv[1]);
-        return 1;
-    }
+    put32be(z, b << 16 | a);
+    std::vector<uint8_t> header;
+    put32be(header, uint32_t(n));
+    put32be(header, uint32_t(n));
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, filters, no interlace
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(file, "IHDR", header);
+    chunk(file, "IDAT", z);
+    chunk(file, "IEND", {});
+    return file;
+}
+
+std::vector<uint8_t> ico(const glyphfile::GlyphSet& logo) {
     const int sizes[] = {16, 24, 32, 48, 64};
     const int count = int(sizeof sizes / sizeof sizes[0]);
     std::vector<std::vector<uint8_t>> images;
@@ -142,6 +196,36 @@ int main(int argc, char** argv) {
         offset += uint32_t(images[size_t(i)].size());
     }
     for (const auto& im : images) file.insert(file.end(), im.begin(), im.end());
+    return file;
+}
+
+bool ends_with(const std::string& s, const char* tail) {
+    const std::string t(tail);
+    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string out = argc >= 3 ? argv[2] : "";
+    const bool as_png = argc == 4 && ends_with(out, ".png");
+    int size = 0;
+    if (as_png) size = std::atoi(argv[3]);
+    if (!(argc == 3 && ends_with(out, ".ico")) && !(as_png && size >= 8 && size <= 1024)) {
+        std::fprintf(stderr, "usage: icon LOGO.glyphs OUT.ico\n       icon LOGO.glyphs OUT.png SIZE   (8..1024)\n");
+        return 2;
+    }
+    glyphfile::GlyphSet logo;
+    std::string error;
+    if (!glyphfile::read(argv[1], logo, error)) {
+        std::fprintf(stderr, "icon: %s\n", error.c_str());
+        return 1;
+    }
+    if (!logo.has('Q')) {
+        std::fprintf(stderr, "icon: %s has no Q\n", argv[1]);
+        return 1;
+    }
+    const std::vector<uint8_t> file = as_png ? png(draw(logo, 'Q', size), size) : ico(logo);
     std::FILE* f = std::fopen(argv[2], "wb");
     if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size() || std::fclose(f) != 0) {
         std::fprintf(stderr, "icon: cannot write %s\n", argv[2]);

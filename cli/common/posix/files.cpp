@@ -37,4 +37,20 @@ int files_replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
 }
 
+bool files_same(const std::string& a, const std::string& b) {
+    struct stat sa{}, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+void files_binary(std::FILE*) {}
+
+bool files_is_terminal(std::FILE* stream) { return ::isatty(::fileno(stream)) == 1; }
+
+bool files_stream_is(std::FILE* stream, const std::string& path) {
+    struct stat a{}, b{};
+    return ::fstat(::fileno(stream), &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 }  // namespace cli

@@ -1,5 +1,6 @@
 // term.cpp: keys and the ending signals for xmplay (term.h) on the Windows
-// console. Raw mode is the console's input without line editing and echo;
+// console; the cursor keys left and right come as a terminal's ESC [ D and
+// ESC [ C. Raw mode is the console's input without line editing and echo;
 // Ctrl-C and Ctrl-Break count as SIGINT, closing the console as SIGTERM.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -66,7 +67,15 @@ int term_read_keys(char* buffer, int capacity, int timeout_ms) {
         if (!ReadConsoleInputA(in, &r, 1, &got) || got == 0) break;
         if (r.EventType != KEY_EVENT || !r.Event.KeyEvent.bKeyDown) continue;
         const char c = r.Event.KeyEvent.uChar.AsciiChar;
-        if (c) buffer[n++] = c;
+        const WORD key = r.Event.KeyEvent.wVirtualKeyCode;
+        if (c) {
+            buffer[n++] = c;
+        } else if ((key == VK_LEFT || key == VK_RIGHT) && n + 3 <= capacity) {
+            // The cursor keys as a terminal sends them, for the play loop's one parser.
+            buffer[n++] = 27;
+            buffer[n++] = '[';
+            buffer[n++] = key == VK_RIGHT ? 'C' : 'D';
+        }
     }
     return n;
 }

@@ -18,7 +18,8 @@
  * interpolation, volume, passes) outlive qxm_close and apply from the next
  * qxm_open on; the rules, the interpolation and the rate also apply at once
  * to an open module, restarting it from its beginning; volume, passes and
- * mutes apply at once.
+ * mutes apply at once (sound the player has already mixed, at most 1,024
+ * frames, keeps the old volume and mutes).
  *
  * Every call copes with being made before a module is open or after
  * qxm_close, and with null pointers and values out of range: it refuses
@@ -91,7 +92,8 @@ QXM_API void qxm_mute_channel(int channel, int muted);
  * where the last pass ends, 0 once it has ended, with no module open, with
  * a null buffer or a count below 1. */
 QXM_API long qxm_render(short *frames, long count);
-/* The same in floats, full scale -1.0 to 1.0. */
+/* The same in floats, full scale -1.0 to 1.0 (each the 16-bit sample
+ * divided by 32768). */
 QXM_API long qxm_render_float(float *frames, long count);
 
 /* The module's title (printable characters, trailing spaces cut); "" with
@@ -112,9 +114,13 @@ QXM_API double qxm_pass_seconds(void);
  * module open each is set to 0. */
 QXM_API void qxm_position(int *order, int *row, double *seconds);
 /* Goes to a row of an order (or a time from the start of the song) with the
- * song's state as if played there: speed, tempo, volumes, loops. 1 done, 0
- * refused (no module open, an order or row the song does not have, a time
- * that is negative or beyond where the song can be reached in one pass). */
+ * song's state as if played there: speed, tempo, volumes, loops, and the
+ * notes still sounding; the render then goes on sample for sample as one
+ * from the start would. An order and row go to where the song's first pass
+ * first plays them (a row never played there: the first row after it that
+ * is). 1 done, 0 refused (no module open, an order or row the song does not
+ * have or its first pass never plays, a time that is negative, not a number
+ * or beyond where the song can be reached in one pass). */
 QXM_API int qxm_seek_order(int order, int row);
 QXM_API int qxm_seek_seconds(double seconds);
 

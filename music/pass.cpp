@@ -12,7 +12,7 @@
 // rows outside pattern loops compare exactly). The set is capped so that a
 // song that never repeats cannot grow it past a few tens of MiB; rows past
 // the cap are still compared, and the hard limit ends such a song.
-#include "cli/common/pass.h"
+#include "music/pass.h"
 
 #include <unordered_set>
 
@@ -20,16 +20,16 @@
 #include "music/replayer.h"
 #include "music/state.h"
 
-namespace cli {
+namespace music {
 
 namespace {
 
 constexpr size_t remembered_rows_cap = size_t(1) << 20;
 
-uint64_t loop_hash(const uint8_t counts[music::max_channels]) {
+uint64_t loop_hash(const uint8_t counts[max_channels]) {
     uint64_t h = 0xcbf29ce484222325ull;
     bool any = false;
-    for (int32_t k = 0; k < music::max_channels; ++k) {
+    for (int32_t k = 0; k < max_channels; ++k) {
         any = any || counts[k] != 0;
         h = (h ^ counts[k]) * 0x100000001b3ull;
     }
@@ -39,8 +39,8 @@ uint64_t loop_hash(const uint8_t counts[music::max_channels]) {
 }
 
 uint64_t counts_hash() {
-    uint8_t counts[music::max_channels];
-    for (int32_t k = 0; k < music::max_channels; ++k) counts[k] = uint8_t(music::channels[k].loop_count);
+    uint8_t counts[max_channels];
+    for (int32_t k = 0; k < max_channels; ++k) counts[k] = uint8_t(channels[k].loop_count);
     return loop_hash(counts);
 }
 
@@ -56,20 +56,20 @@ void pass_walk_start(PassWalk* w, const PassLimits& limits) {
 }
 
 void pass_walk_before(PassWalk* w) {
-    w->row_start = music::song.tick == 0;
+    w->row_start = song.tick == 0;
     if (w->row_start) w->counts_hash = counts_hash();
 }
 
 int32_t pass_walk_after(PassWalk* w) {
     if (w->row_start) {
-        const int32_t order = music::song.order, row = music::song.row;
+        const int32_t order = song.order, row = song.row;
         const uint64_t key = uint64_t(order & 0xFF) | uint64_t(row & 0xFFFF) << 8 | w->counts_hash << 24;
         // FastTracker 2 plays a wrap or jump back to the start on while a
         // pattern loop's counter still runs there (a jump out of a loop
         // leaves it running): the song ends where the row comes round with
         // the counters as they were.
-        const bool loops_idle = !music::ft2_rules() || w->counts_hash == 0;
-        const bool wrapped = w->previous_order > order && row == 0 && (order == 0 || order == music::song.restart) &&
+        const bool loops_idle = !ft2_rules() || w->counts_hash == 0;
+        const bool wrapped = w->previous_order > order && row == 0 && (order == 0 || order == song.restart) &&
                              loops_idle;
         if (wrapped || w->played.count(key)) {
             w->plan.passes += 1;
@@ -84,11 +84,8 @@ int32_t pass_walk_after(PassWalk* w) {
     return 1;
 }
 
-int32_t pass_plan(const void* data, int32_t size, int32_t kind, const PassLimits& limits, PassPlan* out) {
-    *out = PassPlan{};
-    if (!music::offline_start(data, size, kind)) return 0;
-
-    int64_t target = hard_limit_frames;
+void pass_walk_song(const PassLimits& limits, int64_t hard_limit, PassPlan* out, PassRowHook row, void* context) {
+    int64_t target = hard_limit;
     if (limits.frames > 0 && limits.frames < target) target = limits.frames;
     PassWalk w;
     pass_walk_start(&w, limits);
@@ -96,18 +93,25 @@ int32_t pass_plan(const void* data, int32_t size, int32_t kind, const PassLimits
     bool ended = false;
     while (frame < target) {
         pass_walk_before(&w);
-        music::replayer_tick();
+        replayer_tick();
         if (!pass_walk_after(&w)) {
             ended = true;
             break;
         }
-        frame += music::song.samples_left > 0 ? music::song.samples_left : 1;
+        if (row && w.row_start) row(context, frame);
+        frame += song.samples_left > 0 ? song.samples_left : 1;
     }
-    music::offline_stop();
     *out = w.plan;
     out->frames = ended ? frame : target;
-    out->hit_limit = !ended && (limits.frames == 0 || limits.frames > hard_limit_frames);
+    out->hit_limit = !ended && (limits.frames == 0 || limits.frames > hard_limit);
+}
+
+int32_t pass_plan(const void* data, int32_t size, int32_t kind, const PassLimits& limits, PassPlan* out) {
+    *out = PassPlan{};
+    if (!offline_start(data, size, kind)) return 0;
+    pass_walk_song(limits, hard_limit_seconds * song.rate, out, nullptr, nullptr);
+    offline_stop();
     return 1;
 }
 
-}  // namespace cli
+}  // namespace music
