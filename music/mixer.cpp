@@ -138,6 +138,8 @@ void skip_silent(int64_t& position, int64_t delta, int32_t n) {
     position = next_position(position, delta) + int64_t(n - 1) * stride_of(delta);
 }
 
+const float* mix_end() { return stream.mix_buffer + 2 * block_count * block_frames; }
+
 const bool has_avx2 = platform::cpu_has_avx2();
 bool wide_steps = has_avx2;
 
@@ -147,7 +149,7 @@ void mix_plain(const SampleRecord* sample, int64_t& position, int64_t delta, flo
     const int16_t* s = sample->data;
     const int32_t length = sample->length;
 #ifdef QUILLON_X86
-    if (wide_steps) return mix_plain_avx2(s, length, position, delta, out, n, left, right);
+    if (wide_steps) return mix_plain_avx2(s, length, position, delta, out, mix_end(), n, left, right);
 #else
     (void)length;
 #endif
@@ -161,7 +163,8 @@ void mix_ramp(const SampleRecord* sample, int64_t& position, int64_t delta, floa
     const int16_t* s = sample->data;
     const int32_t length = sample->length;
 #ifdef QUILLON_X86
-    if (wide_steps) return mix_ramp_avx2(s, length, position, delta, out, n, left, right, left_step, right_step);
+    if (wide_steps)
+        return mix_ramp_avx2(s, length, position, delta, out, mix_end(), n, left, right, left_step, right_step);
 #else
     (void)length;
 #endif

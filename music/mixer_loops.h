@@ -18,6 +18,14 @@ inline int64_t stride_of(int64_t delta) {
     return delta >= 0 ? (delta & ~int64_t(1)) : -((-delta + 1) & ~int64_t(1));
 }
 
+// A run from position p reads the values at run_base(p, delta) + k x stride
+// for frames k = 0, 1, ... and ends there at frame n (n >= 1): from frame 1
+// on that is where next_position puts it (the lowest bit of delta goes into
+// the base, the rest into the stride), and frame 0 differs from p at most in
+// the fraction's lowest bit, which no read uses (interpolate takes the top 31
+// bits).
+inline int64_t run_base(int64_t p, int64_t delta) { return (p & ~int64_t(1)) | (delta & 1); }
+
 inline float interpolate(const int16_t* s, int64_t p) {
     const int32_t i = int32_t(p >> 32);
     const float t = float(int32_t(uint32_t(p) >> 1)) * fraction_scale;

@@ -10,12 +10,14 @@
 namespace music {
 
 // n frames at constant gains from position on, by delta a frame, into out
-// (left, right, ...); length is the sample's length in frames.
+// (left, right, ...); length is the sample's length in frames. The last turn
+// may add 0 to values of out up to 16 past its frames, as far as out_end.
 __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                    float* out, int32_t n, float left, float right);
+                                                    float* out, const float* out_end, int32_t n, float left,
+                                                    float right);
 // The same with the gains moving by their steps after every frame.
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                   float* out, int32_t n, float& left, float& right, float left_step,
-                                                   float right_step);
+                                                   float* out, const float* out_end, int32_t n, float& left,
+                                                   float& right, float left_step, float right_step);
 }  // namespace music
 #endif

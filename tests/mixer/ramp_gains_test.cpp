@@ -30,8 +30,8 @@ void expect_serial(float start, float step, int32_t frames) {
     std::vector<float> g(size_t(2 * frames), 0.0f);
     float l = start, r = right_start;
     int64_t position = 0;
-    music::mix_ramp_avx2(ones.data(), frames + 8, position, int64_t(1) << 32, g.data(), frames, l, r, step,
-                         right_step);
+    music::mix_ramp_avx2(ones.data(), frames + 8, position, int64_t(1) << 32, g.data(), g.data() + g.size(), frames,
+                         l, r, step, right_step);
     float vl = start, vr = right_start;
     for (int32_t k = 0; k < frames; ++k) {
         ASSERT_TRUE(same(g[size_t(2 * k)], vl)) << "frame " << k << ": " << g[size_t(2 * k)] << " for " << vl;
