@@ -196,21 +196,30 @@ __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t len
     if (n < 4) return mix_ramp_scalar(s, position, delta, out, n, left, right, left_step, right_step);
     Wide w = wide_start(run_base(position, delta), stride_of(delta), length);
     float l = left, r = right;
-    while (n >= 8) {
-        // Whole turns whose gains are l + j x left_by and r + j x right_by
-        // (ramp_run), made in the vector registers.
+    while (n > 0) {
+        // Frames whose gains are l + j x left_by and r + j x right_by
+        // (ramp_run), made in the vector registers: whole turns, and the
+        // last part turn where the run reaches it.
         float left_by = 0, right_by = 0;
         const int32_t left_run = ramp_run(l, left_step, n, &left_by);
-        const int32_t right_run = left_run >= 8 ? ramp_run(r, right_step, n, &right_by) : 0;
-        const int32_t m = std::min(left_run, right_run) & ~7;
+        const int32_t right_run = left_run >= std::min(n, 8) ? ramp_run(r, right_step, n, &right_by) : 0;
+        const int32_t run = std::min(left_run, right_run);
+        const int32_t m = run == n ? n : run & ~7;
         if (m == 0) {
             // One turn with the additions made one by one.
-            alignas(32) float gains[16];
-            for (int k = 0; k < 8; ++k) {
+            alignas(32) float gains[16] = {};
+            const int32_t k_end = std::min(n, 8);
+            for (int32_t k = 0; k < k_end; ++k) {
                 gains[2 * k] = l;
                 gains[2 * k + 1] = r;
                 l += left_step;
                 r += right_step;
+            }
+            if (n < 8) {
+                wide_add_part(out, wide_values_part(s, w, n), _mm256_load_ps(gains), _mm256_load_ps(gains + 8), n,
+                              out + 16 <= out_end);
+                w.p += int64_t(n) * w.stride;
+                break;
             }
             wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
             out += 16;
@@ -221,27 +230,21 @@ __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t len
         const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
         const __m256 eight = _mm256_set1_ps(8.0f);
         __m256 frames_a = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), frames_b = _mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7);
-        for (int32_t k = 0; k < m; k += 8, out += 16) {
+        int32_t k = 0;
+        for (; k + 8 <= m; k += 8, out += 16) {
             wide_add(out, wide_values(s, w), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
                      _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)));
             frames_a = _mm256_add_ps(frames_a, eight);
             frames_b = _mm256_add_ps(frames_b, eight);
         }
+        if (k < m) {  // the run's last frames, the last of all
+            wide_add_part(out, wide_values_part(s, w, m - k), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
+                          _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)), m - k, out + 16 <= out_end);
+            w.p += int64_t(m - k) * w.stride;
+        }
         l += float(m) * left_by;
         r += float(m) * right_by;
         n -= m;
-    }
-    if (n > 0) {  // the last frames: one part turn
-        alignas(32) float gains[16] = {};
-        for (int32_t k = 0; k < n; ++k) {
-            gains[2 * k] = l;
-            gains[2 * k + 1] = r;
-            l += left_step;
-            r += right_step;
-        }
-        wide_add_part(out, wide_values_part(s, w, n), _mm256_load_ps(gains), _mm256_load_ps(gains + 8), n,
-                      out + 16 <= out_end);
-        w.p += int64_t(n) * w.stride;
     }
     left = l;
     right = r;
