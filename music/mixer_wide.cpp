@@ -59,6 +59,11 @@ struct Wide {
     __m256i step_index;       // 8 x stride >> 32, plus 1 (see wide_values)
     int64_t p, stride;        // the position of frame 0, and the stride
     int64_t last;             // the last index of the sample's data
+    // Strides below 2 frames keep a turn's eight frames within sixteen
+    // neighbouring values, from the first frame's index going forwards, from
+    // the last one's going backwards (lowest at p + lowest_at).
+    bool near;
+    int64_t lowest_at;
 };
 
 __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride, int32_t length) {
@@ -66,6 +71,8 @@ __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride
     w.p = p;
     w.stride = stride;
     w.last = int64_t(length) + 2;
+    w.near = stride > -(int64_t(2) << 32) && stride < (int64_t(2) << 32);
+    w.lowest_at = stride < 0 ? 7 * stride : 0;
     // The eight 64-bit positions in registers (no round trip through memory,
     // whose narrow stores a wide load cannot take over), then split into
     // their low and high halves.
@@ -93,20 +100,27 @@ __attribute__((target("avx2"))) inline __m256 wide_interpolate(__m256i pair, __m
 }
 
 // The pairs s[i], s[i + 1] of the lanes' indexes, which lie within lo ..
+// lo + 15, with lo + 16 at most the data's last index.
+__attribute__((target("avx2"))) inline __m256i wide_pairs_near(const int16_t* s, __m256i index, int64_t lo) {
+    const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(int32_t(lo)));
+    const __m256i half = _mm256_srli_epi32(at, 1);
+    const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo));
+    const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo + 1));
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
+                                                _mm256_castsi256_ps(_mm256_slli_epi32(at, 31))));
+}
+
+// The pairs s[i], s[i + 1] of the lanes' indexes, which lie within lo ..
 // lo + span.
 __attribute__((target("avx2"))) inline __m256i wide_pairs(const int16_t* s, __m256i index, int64_t lo, int64_t span,
                                                           int64_t last) {
-    if (span <= 15 && (lo + 16 <= last || (span <= 7 && lo + 8 <= last))) {
+    if (span <= 15 && lo + 16 <= last) return wide_pairs_near(s, index, lo);
+    if (span <= 7 && lo + 8 <= last) {
         const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(int32_t(lo)));
         const __m256i half = _mm256_srli_epi32(at, 1);
-        __m256i even, odd;
-        if (lo + 16 <= last) {
-            even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo));
-            odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo + 1));
-        } else {
-            even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
-            odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
-        }
+        const __m256i even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
+        const __m256i odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
         return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
                                                     _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
                                                     _mm256_castsi256_ps(_mm256_slli_epi32(at, 31))));
@@ -115,11 +129,18 @@ __attribute__((target("avx2"))) inline __m256i wide_pairs(const int16_t* s, __m2
 }
 
 // The eight interpolated values of the turn; moves on to the next turn.
-__attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide& w) {
-    const int64_t i0 = w.p >> 32, i7 = (w.p + 7 * w.stride) >> 32;
-    const int64_t lo = std::min(i0, i7);
+__attribute__((target("avx2"), always_inline)) inline __m256 wide_values(const int16_t* s, Wide& w) {
+    __m256i pair;
+    const int64_t lowest = (w.p + w.lowest_at) >> 32;
+    if (w.near && lowest + 16 <= w.last) {
+        pair = wide_pairs_near(s, w.index, lowest);
+    } else {
+        const int64_t i0 = w.p >> 32, i7 = (w.p + 7 * w.stride) >> 32;
+        const int64_t lo = std::min(i0, i7);
+        pair = wide_pairs(s, w.index, lo, std::max(i0, i7) - lo, w.last);
+    }
     w.p += 8 * w.stride;
-    const __m256 v = wide_interpolate(wide_pairs(s, w.index, lo, std::max(i0, i7) - lo, w.last), w.fraction);
+    const __m256 v = wide_interpolate(pair, w.fraction);
     // index += (8 x stride >> 32) + carry, the carry out of the fractions'
     // sum being 1 exactly where the sum came out below the addend.
     const __m256i fraction = _mm256_add_epi32(w.fraction, w.step_fraction);
