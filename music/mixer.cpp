@@ -16,10 +16,11 @@
 // other sample falls silent.
 //
 // A voice whose gains are both 0 (and no ramp runs) adds nothing: only its
-// position moves, in closed form. The plain and ramp loops run eight frames a
-// turn with AVX2 where the processor has it (mixer_wide.cpp), bit for bit as
-// the scalar ones (mixer_loops.h); the scalar loops are the portable path, the
-// only one on other processors. When the song asks for the cubic or the sinc
+// position moves, in closed form. The plain and ramp loops run sixteen frames
+// a turn with AVX-512 where the processor has it (mixer_wide512.cpp), else
+// eight with AVX2 (mixer_wide.cpp), bit for bit as the scalar ones
+// (mixer_loops.h); the scalar loops are the portable path, the only one on
+// other processors. When the song asks for the cubic or the sinc
 // interpolation, mix_plain and mix_ramp hand the segment to mix_taps
 // (interpolation.h) instead; segments and ends are the same.
 //
@@ -224,7 +225,9 @@ int32_t round_gain(float x) {
 const float* mix_end() { return stream.mix_buffer + 2 * block_count * block_frames; }
 
 const bool has_avx2 = platform::cpu_has_avx2();
+const bool has_avx512 = platform::cpu_has_avx512();
 bool wide_steps = has_avx2;
+bool widest_steps = has_avx512;
 
 void mix_plain(const SampleRecord* sample, int64_t& position, int64_t delta, float* out, int32_t n, float left,
                float right) {
@@ -232,6 +235,7 @@ void mix_plain(const SampleRecord* sample, int64_t& position, int64_t delta, flo
     const int16_t* s = sample->data;
     const int32_t length = sample->length;
 #ifdef QUILLON_X86
+    if (wide_steps && widest_steps) return mix_plain_avx512(s, length, position, delta, out, n, left, right);
     if (wide_steps) return mix_plain_avx2(s, length, position, delta, out, mix_end(), n, left, right);
 #else
     (void)length;
@@ -246,6 +250,8 @@ void mix_ramp(const SampleRecord* sample, int64_t& position, int64_t delta, floa
     const int16_t* s = sample->data;
     const int32_t length = sample->length;
 #ifdef QUILLON_X86
+    if (wide_steps && widest_steps)
+        return mix_ramp_avx512(s, length, position, delta, out, n, left, right, left_step, right_step);
     if (wide_steps)
         return mix_ramp_avx2(s, length, position, delta, out, mix_end(), n, left, right, left_step, right_step);
 #else
@@ -417,6 +423,12 @@ bool mixer_use_wide_steps(bool on) {
 }
 
 bool mixer_wide_steps() { return wide_steps; }
+
+bool mixer_use_widest_steps(bool on) {
+    const bool was = widest_steps;
+    widest_steps = on && has_avx512;
+    return was;
+}
 
 void mix_voices(int32_t first_frame, int32_t n) {
     if (n <= 0) return;

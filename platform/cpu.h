@@ -24,9 +24,15 @@ inline bool cpu_has_ssse3() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("ssse3");
 }
+// AVX-512 F and BW (with AVX2), for the mixer's sixteen-frame loops.
+inline bool cpu_has_avx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
 #else
 inline bool cpu_has_avx2() { return false; }
 inline bool cpu_has_ssse3() { return false; }
+inline bool cpu_has_avx512() { return false; }
 #endif
 
 }  // namespace platform

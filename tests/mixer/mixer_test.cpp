@@ -302,7 +302,7 @@ TEST(Mixer, SilentVoicesMoveLikeAudibleOnes) {
     }
 }
 
-// The eight-frames-a-turn loops give the scalar loops' accumulators and
+// The wide loops (eight and sixteen frames a turn) give the scalar loops' accumulators and
 // voice state bit for bit: steady gains and ramps, steps below one frame (the
 // neighbouring-values path) and above (the gather), both directions, ends
 // close to the data's last values, odd call sizes.
@@ -316,10 +316,11 @@ TEST(Mixer, WideStepsMatchTheScalarLoops) {
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = sample(noise(c.length, 3), c.loop_type, c.loop_start, c.loop_length);
-        std::vector<float> out[2];
-        music::Voice end[2];
-        for (int wide = 0; wide < 2; ++wide) {
+        std::vector<float> out[3];
+        music::Voice end[3];
+        for (int wide = 0; wide < 3; ++wide) {  // scalar, eight a turn, sixteen a turn where there are
             const bool was = music::mixer_use_wide_steps(wide != 0);
+            const bool was_widest = music::mixer_use_widest_steps(wide == 2);
             reset();
             music::Voice& v = voice(0, s->record, c.step, 200, 90, fixed(c.start), c.direction);
             int at = 0;
@@ -332,13 +333,17 @@ TEST(Mixer, WideStepsMatchTheScalarLoops) {
             out[wide].assign(music::stream.mix_buffer, music::stream.mix_buffer + 2048);
             end[wide] = v;
             music::mixer_use_wide_steps(was);
+            music::mixer_use_widest_steps(was_widest);
         }
-        for (int i = 0; i < 2048; ++i) ASSERT_EQ(out[1][size_t(i)], out[0][size_t(i)]) << "value " << i;
-        EXPECT_EQ(end[1].position, end[0].position);
-        EXPECT_EQ(end[1].position_fraction, end[0].position_fraction);
-        EXPECT_EQ(end[1].direction, end[0].direction);
-        EXPECT_EQ(end[1].ramp_gain_left, end[0].ramp_gain_left);
-        EXPECT_EQ(end[1].ramp_left, end[0].ramp_left);
+        for (int wide = 1; wide < 3; ++wide) {
+            SCOPED_TRACE(wide == 1 ? "eight a turn" : "sixteen a turn");
+            for (int i = 0; i < 2048; ++i) ASSERT_EQ(out[wide][size_t(i)], out[0][size_t(i)]) << "value " << i;
+            EXPECT_EQ(end[wide].position, end[0].position);
+            EXPECT_EQ(end[wide].position_fraction, end[0].position_fraction);
+            EXPECT_EQ(end[wide].direction, end[0].direction);
+            EXPECT_EQ(end[wide].ramp_gain_left, end[0].ramp_gain_left);
+            EXPECT_EQ(end[wide].ramp_left, end[0].ramp_left);
+        }
     }
 }
 
@@ -463,11 +468,13 @@ TEST(Mixer, PassesEndWhereThePlainRuleEndsThem) {
             if (p < int64_t(loop_start) * one) p = int64_t(loop_start) * one;
             direction = 0;
         }
-        for (int run = 0; run < 3; ++run) {
-            const int gain = run > 0 ? 1 : 0;  // silent; sounding, by the wide loops and by the scalar ones
+        for (int run = 0; run < 4; ++run) {
+            // Silent; sounding, by the widest loops, by the eight-frame ones and by the scalar ones.
+            const int gain = run > 0 ? 1 : 0;
             SCOPED_TRACE(testing::Message() << "case " << k << ", run " << run << ", step " << step << ", from " << p
                                             << ", loop " << loop_start << "+" << loop_length);
-            const bool was = music::mixer_use_wide_steps(run != 2);
+            const bool was = music::mixer_use_wide_steps(run != 3);
+            const bool was_widest = music::mixer_use_widest_steps(run != 2);
             reset();
             music::Voice& v = voice(0, s->record, 0.0, gain * 100, gain * 50, p, direction);
             v.step_integer = int32_t(step >> 32);
@@ -486,6 +493,7 @@ TEST(Mixer, PassesEndWhereThePlainRuleEndsThem) {
                 ASSERT_EQ(v.direction, expected.direction) << "after " << at;
             }
             music::mixer_use_wide_steps(was);
+            music::mixer_use_widest_steps(was_widest);
         }
     }
 }
