@@ -222,7 +222,9 @@ int32_t round_gain(float x) {
     return int32_t((x + magic) - magic);
 }
 
+#ifdef QUILLON_X86
 const float* mix_end() { return stream.mix_buffer + 2 * block_count * block_frames; }
+#endif
 
 const bool has_avx2 = platform::cpu_has_avx2();
 const bool has_avx512 = platform::cpu_has_avx512();

@@ -195,11 +195,11 @@ QUILLON_AVX512 void mix_ramp_avx512(const int16_t* s, int32_t length, int64_t& p
                 r += right_step;
             }
             if (n < 16) {
-                wide16_add(out, wide16_values_part(s, w, n), _mm512_load_ps(gains), _mm512_load_ps(gains + 16), n);
+                wide16_add(out, wide16_values_part(s, w, n), _mm512_loadu_ps(gains), _mm512_loadu_ps(gains + 16), n);
                 w.p += int64_t(n) * w.stride;
                 break;
             }
-            wide16_add(out, wide16_values(s, w), _mm512_load_ps(gains), _mm512_load_ps(gains + 16));
+            wide16_add(out, wide16_values(s, w), _mm512_loadu_ps(gains), _mm512_loadu_ps(gains + 16));
             out += 32;
             n -= 16;
             continue;
