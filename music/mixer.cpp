@@ -18,17 +18,19 @@
 // other sample falls silent.
 //
 // A voice whose gains are both 0 (and no ramp runs) adds nothing: only its
-// position moves, in closed form. The plain and ramp loops run eight frames a
-// turn with AVX2 where the processor has it (mixer_wide.cpp), bit for bit as
-// the scalar ones (mixer_loops.h); the scalar loops are the portable path, the
-// only one on other processors. When the song asks for the cubic or the sinc
+// position moves, in closed form. The plain and ramp loops run sixteen frames
+// a turn with AVX-512 where the processor has it (mixer_wide512.cpp), else
+// eight with AVX2 (mixer_wide.cpp), bit for bit as the scalar ones
+// (mixer_loops.h); the scalar loops are the portable path, the only one on
+// other processors. When the song asks for the cubic or the sinc
 // interpolation, mix_plain and mix_ramp hand the segment to mix_taps
 // (interpolation.h) instead; segments and ends are the same.
 //
 // Positions advance by clearing the fraction's lowest bit and then adding the
 // step (subtracting it backwards). After the first frame the positions thus
 // form an arithmetic sequence with the step rounded to even, which lets a
-// segment's exact bound be computed in closed form (frames_below/above).
+// segment's exact bound be computed in closed form (cut_pass): mostly by
+// products alone, else by the stride's reciprocal, taken once per call.
 //
 // Safety of the sample reads (every read is data[i] and data[i + 1]):
 // - Loop fields are not trusted: a loop that starts outside the sample or has
@@ -102,18 +104,12 @@ int32_t ramp_length(int32_t frames) {
 }
 
 // How many frames from position p (p < limit) going forwards by step lie
-// below limit, at most cap. Mostly the cap's own last frame (frame cap - 1,
-// at second + (cap - 2) x stride) is still below the limit, which one product
-// tells without the division; strides up to 2^52 keep it inside 63 bits for
-// the 1,024 frames of a block.
-constexpr int64_t product_stride = int64_t(1) << 52;
-
+// below limit, at most cap; the plain way, for any step.
 int64_t frames_below(int64_t p, int64_t step, int64_t limit, int64_t cap) {
     const int64_t second = next_position(p, step);
     if (second >= limit) return 1;
     const int64_t stride = step & ~int64_t(1);
     if (stride == 0) return cap;
-    if (stride < product_stride && cap <= block_frames && second + (cap - 2) * stride < limit) return cap;
     return std::min(cap, 2 + (limit - 1 - second) / stride);
 }
 
@@ -125,11 +121,10 @@ int64_t frames_above(int64_t p, int64_t step, int64_t limit, int64_t cap) {
     if (second <= limit) return 1;
     const int64_t stride = (step + 1) & ~int64_t(1);
     if (stride == 0) return cap;
-    if (stride < product_stride && cap <= block_frames && second - (cap - 2) * stride > limit) return cap;
     return std::min(cap, 2 + (second - limit - 1) / stride);
 }
 
-// ceiling(d / s) for 0 < d <= s x 1,024 (so the result is at most 1,024):
+// ceiling(d / s) for 0 <= d <= s x 1,024 (so the result is at most 1,024):
 // the quotient of two doubles, which is within a hair of the true one, put
 // right by one product each way; an integer division costs several times
 // as much.
@@ -140,15 +135,110 @@ int32_t frames_to_end(uint64_t d, uint32_t s) {
     return int32_t(q);
 }
 
-// n frames of a voice whose gains are both 0 and not ramping: it adds
-// nothing, so only its position moves, to exactly where the frame-by-frame
-// walk would put it (the first step from p, then the even stride).
-void skip_silent(int64_t& position, int64_t delta, int32_t n) {
-    position = next_position(position, delta) + int64_t(n - 1) * stride_of(delta);
+// A voice's step as the counts of one call use it. Going either way the
+// frames of a pass lie at base + k x stride (run_base, mixer_loops.h); the
+// stride's magnitude forwards and backwards, each with what the counts need
+// of it: its reciprocal (taken when first needed) and the count of the last
+// pass that ended inside the call with the bounds it holds between; the
+// passes between two loop ends mostly come to the same count.
+struct Stride {
+    int64_t stride;
+    double inverse = 0.0;  // 1 / stride, once taken
+    int64_t frames = 0;    // the last count, 0 for none
+    int64_t low = 0, high = 0;  // it holds for a room above low and up to high
+    uint64_t low24 = 0;    // (frames - 1) x step24
+};
+
+struct Pace {
+    int64_t step;
+    uint32_t step24;  // the step in 2^-24 frames (the fallback when 0)
+    bool products;    // strides below 2^52: a count's products (up to 1,024 strides) fit in 63 bits
+    Stride ahead, back;
+};
+
+constexpr int64_t product_stride = int64_t(1) << 52;
+
+Pace pace_of(int64_t step) {
+    Pace m;
+    m.step = step;
+    m.step24 = uint32_t(uint64_t(step) >> 8);
+    if (m.step24 == 0) m.step24 = fallback_step24;
+    m.ahead.stride = step & ~int64_t(1);
+    m.back.stride = (step + 1) & ~int64_t(1);
+    m.products = m.back.stride < product_stride;
+    return m;
 }
 
+// The frames of one pass and whether it reaches the end of the range.
+struct Pass {
+    int32_t frames;
+    bool end;
+};
+
+// The pass from a position `distance` (> 0) before the end of the range, at
+// most rest frames; base is run_base of the position and room the distance
+// from base to the end (base differs from the position at most in the
+// lowest bit). Its frames are the fewest of: those that lie inside the range
+// (frame 0, and frame k while k x stride < room), those the count at 2^-24
+// precision gives, and rest; the end is reached unless rest is the fewest.
+// Mostly comparisons and products alone tell which; a quotient is taken only
+// where the end falls inside the call and the last count does not hold.
+Pass cut_pass(const Pace& m, Stride& st, int64_t distance, int64_t room, int32_t rest) {
+    const bool far = (distance >> 32) >= far_frames;
+    const uint64_t d24 = uint64_t(distance) >> 8;
+    if (rest == 1 || room > int64_t(rest - 1) * st.stride) {  // all rest frames lie inside
+        if (far || d24 > uint64_t(m.step24) * uint64_t(rest)) return {rest, false};
+        return {frames_to_end(d24, m.step24), true};
+    }
+    // Fewer than rest frames lie inside; a room above 0 here means a stride above 0.
+    if (room <= 0) {
+        if (far || d24 > 0) return {1, true};
+    } else if (room > st.low && room <= st.high) {
+        if (far || st.low24 < d24) return {int32_t(st.frames), true};
+    } else {
+        if (st.inverse == 0.0) st.inverse = 1.0 / double(st.stride);
+        int64_t inside = int64_t(double(room) * st.inverse);
+        if (inside * st.stride < room) ++inside;
+        if (inside > 1 && (inside - 1) * st.stride >= room) --inside;
+        st.frames = inside;
+        st.low = (inside - 1) * st.stride;
+        st.high = inside * st.stride;
+        st.low24 = uint64_t(inside - 1) * m.step24;
+        if (far || st.low24 < d24) return {int32_t(inside), true};
+    }
+    return {frames_to_end(d24, m.step24), true};  // the coarse count ends a hair sooner
+}
+
+// The same for any step, the plain way (strides of 2^52 and more).
+Pass cut_pass_plainly(const Pace& m, int64_t p, int32_t direction, int64_t limit, int64_t distance, int32_t rest) {
+    Pass pass{rest, false};
+    if ((distance >> 32) < far_frames) {
+        const uint64_t d24 = uint64_t(distance) >> 8;
+        if (d24 <= uint64_t(m.step24) * uint64_t(rest)) pass = {frames_to_end(d24, m.step24), true};
+    }
+    const int64_t inside = direction == 0 ? frames_below(p, m.step, limit, pass.frames)
+                                          : frames_above(p, m.step, limit, pass.frames);
+    if (inside < pass.frames) pass = {int32_t(inside), true};
+    return pass;
+}
+
+// x rounded to the nearest integer, ties to even, as nearbyint rounds it,
+// without the library call: adding 1.5 x 2^23 and taking it away again
+// rounds a float below 2^22 in magnitude just so.
+int32_t round_gain(float x) {
+    constexpr float magic = 12582912.0f;
+    if (!(std::fabs(x) < 4194304.0f)) return int32_t(std::nearbyint(x));
+    return int32_t((x + magic) - magic);
+}
+
+#ifdef QUILLON_X86
+const float* mix_end() { return stream.mix_buffer + 2 * block_count * block_frames; }
+#endif
+
 const bool has_avx2 = platform::cpu_has_avx2();
+const bool has_avx512 = platform::cpu_has_avx512();
 bool wide_steps = has_avx2;
+bool widest_steps = has_avx512;
 
 void mix_plain(const SampleRecord* sample, int64_t& position, int64_t delta, float* out, int32_t n, float left,
                float right) {
@@ -156,7 +246,8 @@ void mix_plain(const SampleRecord* sample, int64_t& position, int64_t delta, flo
     const int16_t* s = sample->data;
     const int32_t length = sample->length;
 #ifdef QUILLON_X86
-    if (wide_steps) return mix_plain_avx2(s, length, position, delta, out, n, left, right);
+    if (wide_steps && widest_steps) return mix_plain_avx512(s, length, position, delta, out, n, left, right);
+    if (wide_steps) return mix_plain_avx2(s, length, position, delta, out, mix_end(), n, left, right);
 #else
     (void)length;
 #endif
@@ -170,7 +261,10 @@ void mix_ramp(const SampleRecord* sample, int64_t& position, int64_t delta, floa
     const int16_t* s = sample->data;
     const int32_t length = sample->length;
 #ifdef QUILLON_X86
-    if (wide_steps) return mix_ramp_avx2(s, length, position, delta, out, n, left, right, left_step, right_step);
+    if (wide_steps && widest_steps)
+        return mix_ramp_avx512(s, length, position, delta, out, n, left, right, left_step, right_step);
+    if (wide_steps)
+        return mix_ramp_avx2(s, length, position, delta, out, mix_end(), n, left, right, left_step, right_step);
 #else
     (void)length;
 #endif
@@ -182,14 +276,14 @@ void mix_ramp(const SampleRecord* sample, int64_t& position, int64_t delta, floa
 // once and at most two single mirrors remain.
 void mirror_at_end(const Range& r, int64_t& p, int32_t& direction) {
     const int64_t twice = 2 * (r.end - r.start);
-    if (p >= r.end) p -= twice * ((p - r.end) / twice);
+    if (p - r.end >= twice) p -= twice * ((p - r.end) / twice);
     p = 2 * r.end - p - 1;
     direction = 1;
 }
 
 void mirror_at_start(const Range& r, int64_t& p, int32_t& direction) {
     const int64_t twice = 2 * (r.end - r.start);
-    if (p < r.start) p += twice * ((r.start - p - 1) / twice);
+    if (r.start - p - 1 >= twice) p += twice * ((r.start - p - 1) / twice);
     p = 2 * r.start - p - 1;
     direction = 0;
 }
@@ -237,44 +331,37 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
     int32_t direction = v.direction != 0 ? 1 : 0;
     int64_t step = v.step_integer < 0 ? 0 : (int64_t(v.step_integer) << 32) + int64_t(v.step_fraction);
     if (step > max_step) step = max_step;
+    Pace pace = pace_of(step);
 
     while (rest > 0) {
         // 1. Frames to the end.
-        int64_t limit, distance;
+        const int64_t delta = direction == 0 ? step : -step;
+        const int64_t base = run_base(p, delta);
+        Pass pass{0, true};
         if (direction == 0) {
-            limit = (p >> 32) > (r.end >> 32) ? r.length : r.end;
-            distance = limit - p;
+            const int64_t limit = (p >> 32) > (r.end >> 32) ? r.length : r.end;
+            const int64_t distance = limit - p;
+            if (distance > 0)
+                pass = pace.products ? cut_pass(pace, pace.ahead, distance, limit - base, rest)
+                                     : cut_pass_plainly(pace, p, direction, limit, distance, rest);
         } else {
-            limit = r.start;
-            distance = p - r.start;
+            const int64_t distance = p - r.start;
+            if (distance > 0)
+                pass = pace.products ? cut_pass(pace, pace.back, distance, base - r.start, rest)
+                                     : cut_pass_plainly(pace, p, direction, r.start, distance, rest);
         }
-        int32_t seg = rest;
-        bool at_end = false;
-        if (distance <= 0) {
-            seg = 0;
-            at_end = true;
-        } else {
-            if ((distance >> 32) < far_frames) {
-                const uint64_t d24 = uint64_t(distance) >> 8;
-                uint32_t s24 = uint32_t(uint64_t(step) >> 8);
-                if (s24 == 0) s24 = fallback_step24;
-                // ceil(d24 / s24) <= rest, tested with a product: most
-                // calls end before the range does, and need no division.
-                if (d24 <= uint64_t(s24) * uint64_t(rest)) {
-                    seg = frames_to_end(d24, s24);
-                    at_end = true;
-                }
-            }
-            const int64_t inside =
-                direction == 0 ? frames_below(p, step, limit, seg) : frames_above(p, step, limit, seg);
-            if (inside < seg) {
-                seg = int32_t(inside);
-                at_end = true;
-            }
-        }
+        int32_t seg = pass.frames;
+        bool at_end = pass.end;
 
         // 2. Gain ramp.
-        if (v.ramp_left == 0 || v.gain_right != v.mix_target_right || v.gain_left != v.mix_target_left) {
+        if (v.ramp_left == 0 && v.gain_left == v.ramp_gain_left && v.gain_right == v.ramp_gain_right) {
+            // No ramp, and none to start: what starting one would leave.
+            v.mix_target_right = v.gain_right;
+            v.mix_target_left = v.gain_left;
+            v.ramp_volume = v.volume;
+            v.ramp_step_left = 0.0f;
+            v.ramp_step_right = 0.0f;
+        } else if (v.ramp_left == 0 || v.gain_right != v.mix_target_right || v.gain_left != v.mix_target_left) {
             v.mix_target_right = v.gain_right;
             v.mix_target_left = v.gain_left;
             const bool left_moves = v.gain_left != v.ramp_gain_left;
@@ -306,14 +393,13 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
         }
 
         // 3. Mix.
-        const int64_t delta = direction == 0 ? step : -step;
         if (ramping) {
             float left = float(v.ramp_gain_left) / gain_scale;
             float right = float(v.ramp_gain_right) / gain_scale;
             if (seg > 0) mix_ramp(sample, p, delta, out, seg, left, right, v.ramp_step_left, v.ramp_step_right);
             // 4. After the pass.
-            v.ramp_gain_left = int32_t(std::nearbyint(left * gain_scale));
-            v.ramp_gain_right = int32_t(std::nearbyint(right * gain_scale));
+            v.ramp_gain_left = round_gain(left * gain_scale);
+            v.ramp_gain_right = round_gain(right * gain_scale);
             v.ramp_left -= seg;
             if (v.ramp_left <= 0) {
                 v.ramp_left = 0;
@@ -323,7 +409,7 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
                 v.ramp_gain_left = v.gain_left;
             }
         } else if (seg > 0 && v.gain_left == 0 && v.gain_right == 0) {
-            skip_silent(p, delta, seg);
+            p = base + int64_t(seg) * stride_of(delta);  // silent: only the position moves
         } else if (seg > 0) {
             mix_plain(sample, p, delta, out, seg, float(v.gain_left) / gain_scale, float(v.gain_right) / gain_scale);
         }
@@ -360,6 +446,12 @@ bool mixer_use_wide_steps(bool on) {
 }
 
 bool mixer_wide_steps() { return wide_steps; }
+
+bool mixer_use_widest_steps(bool on) {
+    const bool was = widest_steps;
+    widest_steps = on && has_avx512;
+    return was;
+}
 
 void mix_voices(int32_t first_frame, int32_t n) {
     if (n <= 0) return;

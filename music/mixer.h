@@ -24,5 +24,9 @@ bool mixer_channel_muted(int32_t channel);
 // mixer_use_wide_steps returns the previous setting.
 bool mixer_use_wide_steps(bool on);
 bool mixer_wide_steps();
+// While the wide steps are on, the loops run sixteen frames a turn with
+// AVX-512 where the processor has it (the default), else eight with AVX2;
+// tests turn it off to compare the two. Returns the previous setting.
+bool mixer_use_widest_steps(bool on);
 
 }  // namespace music

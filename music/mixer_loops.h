@@ -18,6 +18,14 @@ inline int64_t stride_of(int64_t delta) {
     return delta >= 0 ? (delta & ~int64_t(1)) : -((-delta + 1) & ~int64_t(1));
 }
 
+// A run from position p reads the values at run_base(p, delta) + k x stride
+// for frames k = 0, 1, ... and ends there at frame n (n >= 1): from frame 1
+// on that is where next_position puts it (the lowest bit of delta goes into
+// the base, the rest into the stride), and frame 0 differs from p at most in
+// the fraction's lowest bit, which no read uses (interpolate takes the top 31
+// bits).
+inline int64_t run_base(int64_t p, int64_t delta) { return (p & ~int64_t(1)) | (delta & 1); }
+
 inline float interpolate(const int16_t* s, int64_t p) {
     const int32_t i = int32_t(p >> 32);
     const float t = float(int32_t(uint32_t(p) >> 1)) * fraction_scale;
@@ -85,20 +93,26 @@ inline int32_t ramp_run(float x, float step, int32_t max, float* increment) {
     if (step == 0.0f && still == bits) return max;  // a side that does not move
     const uint32_t exponent = bits >> 23;  // with the sign bit: negative gains are not run
     if (exponent < 24 || exponent > 253) return 0;
-    const uint32_t lo_bits = exponent << 23, unit_bits = (exponent - 23) << 23;
-    float lo, unit;
+    // lo = 2^(e - 127), unit = 2^(e - 150) and 1 / unit, all normal for these e;
+    // scaling by 1 / unit is exact.
+    const uint32_t lo_bits = exponent << 23, unit_bits = (exponent - 23) << 23, per_unit_bits = (277 - exponent) << 23;
+    float lo, unit, per_unit;
     std::memcpy(&lo, &lo_bits, sizeof lo);  // x in [lo, 2 lo)
     std::memcpy(&unit, &unit_bits, sizeof unit);
+    std::memcpy(&per_unit, &per_unit_bits, sizeof per_unit);
     const float hi = 2.0f * lo;
     const float next = x + step;
     const float r = next - x;    // exact (Sterbenz): both lie in [lo, hi)
     const float off = step - r;  // exact: at most half a unit
     if (!(next > lo && next < hi) || off == 0.5f * unit || off == -0.5f * unit) return 0;
     *increment = r;
-    const int64_t units = int64_t(r / unit);
+    const int32_t units = int32_t(r * per_unit);  // exact, below 2^23 in magnitude
     if (units == 0) return max;
-    const int64_t room = int64_t((r > 0 ? hi - x : x - lo) / unit);
-    return int32_t(std::min<int64_t>((room - 1) / (units < 0 ? -units : units), max));
+    const uint32_t size = uint32_t(units < 0 ? -units : units);
+    const uint32_t room = uint32_t((r > 0 ? hi - x : x - lo) * per_unit);  // exact, at most 2^23
+    // The frames that keep x inside: j x size < room, for j up to the result.
+    if (uint64_t(size) * uint32_t(max) < room) return max;
+    return int32_t(std::min<uint32_t>((room - 1) / size, uint32_t(max)));
 }
 
 }  // namespace music

@@ -1,8 +1,7 @@
 // mixer_wide.cpp: the mixer's plain and ramp loops eight frames a turn with
 // AVX2, for processors that have it; mix_plain and mix_ramp in mixer.cpp pick
-// them while the wide steps are on. Each starts on the scalar loops
-// (mixer_loops.h) for its first frame, and runs of four frames or fewer are
-// left to them.
+// them while the wide steps are on. Runs of three frames or fewer are left to
+// the scalar loops (mixer_loops.h).
 #include <algorithm>
 #include <cstdint>
 
@@ -16,8 +15,10 @@ namespace music {
 
 namespace {
 
-// Eight frames a turn with AVX2, bit for bit as the scalar loops: after the
-// first frame the positions form the sequence p1 + k x stride. The eight
+// Eight frames a turn with AVX2, bit for bit as the scalar loops. A run's
+// values are those at base + k x stride for frames k = 0, 1, ... (see
+// run_base, mixer_loops.h), so the whole run, its first frame too, goes
+// through the same turns. The eight
 // positions of a turn are kept as two vectors of 32-bit lanes, the indexes
 // and the fractions, and move on by 8 x stride as a 64-bit addition split in
 // two (the carry out of the fractions goes into the indexes). No FMA: every
@@ -43,7 +44,10 @@ namespace {
 // (a binade's edge, a tie) a turn makes its eight additions one by one.
 //
 // The last frames of a run (fewer than eight) make one part turn: the other
-// lanes read the first frame's values and are not stored.
+// lanes read the first frame's values and add them at gain 0, which leaves
+// the accumulators as they were (only a zero's sign can change, which no
+// output sample shows); where the turn would reach past the end of the
+// buffer they are masked off instead.
 //
 // The upper halves of the ymm registers are cleared before the scalar loops
 // run: the compiler does so on return but not before a tail call, and SSE
@@ -55,6 +59,11 @@ struct Wide {
     __m256i step_index;       // 8 x stride >> 32, plus 1 (see wide_values)
     int64_t p, stride;        // the position of frame 0, and the stride
     int64_t last;             // the last index of the sample's data
+    // Strides below 2 frames keep a turn's eight frames within sixteen
+    // neighbouring values, from the first frame's index going forwards, from
+    // the last one's going backwards (lowest at p + lowest_at).
+    bool near;
+    int64_t lowest_at;
 };
 
 __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride, int32_t length) {
@@ -62,6 +71,8 @@ __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride
     w.p = p;
     w.stride = stride;
     w.last = int64_t(length) + 2;
+    w.near = stride > -(int64_t(2) << 32) && stride < (int64_t(2) << 32);
+    w.lowest_at = stride < 0 ? 7 * stride : 0;
     // The eight 64-bit positions in registers (no round trip through memory,
     // whose narrow stores a wide load cannot take over), then split into
     // their low and high halves.
@@ -88,30 +99,47 @@ __attribute__((target("avx2"))) inline __m256 wide_interpolate(__m256i pair, __m
     return _mm256_add_ps(_mm256_cvtepi32_ps(first), _mm256_mul_ps(d, t));
 }
 
-// The eight interpolated values of the turn; moves on to the next turn.
-__attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide& w) {
-    const int64_t i0 = w.p >> 32, i7 = (w.p + 7 * w.stride) >> 32;
-    const int64_t lo = std::min(i0, i7);
-    w.p += 8 * w.stride;
-    __m256i pair;
-    const int64_t span = std::max(i0, i7) - lo;
-    if (span <= 15 && (lo + 16 <= w.last || (span <= 7 && lo + 8 <= w.last))) {
-        const __m256i at = _mm256_sub_epi32(w.index, _mm256_set1_epi32(int32_t(lo)));
+// The pairs s[i], s[i + 1] of the lanes' indexes, which lie within lo ..
+// lo + 15, with lo + 16 at most the data's last index.
+__attribute__((target("avx2"))) inline __m256i wide_pairs_near(const int16_t* s, __m256i index, int64_t lo) {
+    const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(int32_t(lo)));
+    const __m256i half = _mm256_srli_epi32(at, 1);
+    const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo));
+    const __m256i odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo + 1));
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+                                                _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
+                                                _mm256_castsi256_ps(_mm256_slli_epi32(at, 31))));
+}
+
+// The pairs s[i], s[i + 1] of the lanes' indexes, which lie within lo ..
+// lo + span.
+__attribute__((target("avx2"))) inline __m256i wide_pairs(const int16_t* s, __m256i index, int64_t lo, int64_t span,
+                                                          int64_t last) {
+    if (span <= 15 && lo + 16 <= last) return wide_pairs_near(s, index, lo);
+    if (span <= 7 && lo + 8 <= last) {
+        const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(int32_t(lo)));
         const __m256i half = _mm256_srli_epi32(at, 1);
-        __m256i even, odd;
-        if (lo + 16 <= w.last) {
-            even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo));
-            odd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo + 1));
-        } else {
-            even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
-            odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
-        }
-        pair = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
+        const __m256i even = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo)));
+        const __m256i odd = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + lo + 1)));
+        return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(even, half)),
                                                     _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(odd, half)),
                                                     _mm256_castsi256_ps(_mm256_slli_epi32(at, 31))));
-    } else {
-        pair = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), w.index, 2);
     }
+    return _mm256_i32gather_epi32(reinterpret_cast<const int*>(s), index, 2);
+}
+
+// The eight interpolated values of the turn; moves on to the next turn.
+__attribute__((target("avx2"), always_inline)) inline __m256 wide_values(const int16_t* s, Wide& w) {
+    __m256i pair;
+    const int64_t lowest = (w.p + w.lowest_at) >> 32;
+    if (w.near && lowest + 16 <= w.last) {
+        pair = wide_pairs_near(s, w.index, lowest);
+    } else {
+        const int64_t i0 = w.p >> 32, i7 = (w.p + 7 * w.stride) >> 32;
+        const int64_t lo = std::min(i0, i7);
+        pair = wide_pairs(s, w.index, lo, std::max(i0, i7) - lo, w.last);
+    }
+    w.p += 8 * w.stride;
     const __m256 v = wide_interpolate(pair, w.fraction);
     // index += (8 x stride >> 32) + carry, the carry out of the fractions'
     // sum being 1 exactly where the sum came out below the addend.
@@ -122,26 +150,39 @@ __attribute__((target("avx2"))) inline __m256 wide_values(const int16_t* s, Wide
     return v;
 }
 
-// The values of the first n (1..7) frames of the turn, the last of a run;
-// the other lanes read the first frame's pair, so nothing past the frames is
-// read. The turn does not move on.
-__attribute__((target("avx2"))) inline __m256 wide_values_tail(const int16_t* s, const Wide& w, int32_t n) {
-    const __m256i in = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i index = _mm256_blendv_epi8(_mm256_set1_epi32(int32_t(w.p >> 32)), w.index, in);
-    return wide_interpolate(_mm256_i32gather_epi32(reinterpret_cast<const int*>(s), index, 2), w.fraction);
+// The lanes of the first n (1..7) frames of the turn, the last of a run.
+__attribute__((target("avx2"))) inline __m256i part_lanes(int32_t n) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// wide_add for the first n (1..7) frames only.
-__attribute__((target("avx2"))) inline void wide_add_tail(float* out, __m256 v, __m256 gains_a, __m256 gains_b,
-                                                          int32_t n) {
+// The values of the first n (1..7) frames of the turn; the other lanes read
+// the first frame's pair, so nothing past the frames is read. The turn does
+// not move on.
+__attribute__((target("avx2"))) inline __m256 wide_values_part(const int16_t* s, const Wide& w, int32_t n) {
+    const int64_t i0 = w.p >> 32, in = (w.p + (n - 1) * w.stride) >> 32;
+    const int64_t lo = std::min(i0, in);
+    const __m256i index = _mm256_blendv_epi8(_mm256_set1_epi32(int32_t(i0)), w.index, part_lanes(n));
+    return wide_interpolate(wide_pairs(s, index, lo, std::max(i0, in) - lo, w.last), w.fraction);
+}
+
+// wide_add for the first n (1..7) frames only: the gains of the other frames
+// are 0 (their values are finite), so a whole turn is added where out has
+// room for it (room), and a masked one at the buffer's end.
+__attribute__((target("avx2"))) inline void wide_add_part(float* out, __m256 v, __m256 gains_a, __m256 gains_b,
+                                                          int32_t n, bool room) {
     const __m256i lane = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     const __m256i mask_a = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane);
     const __m256i mask_b = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - 4), lane);
-    const __m256 a = _mm256_permutevar8x32_ps(v, lane);
-    const __m256 b = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
-    _mm256_maskstore_ps(out, mask_a, _mm256_add_ps(_mm256_maskload_ps(out, mask_a), _mm256_mul_ps(a, gains_a)));
-    _mm256_maskstore_ps(out + 8, mask_b,
-                        _mm256_add_ps(_mm256_maskload_ps(out + 8, mask_b), _mm256_mul_ps(b, gains_b)));
+    const __m256 a = _mm256_mul_ps(_mm256_permutevar8x32_ps(v, lane), gains_a);
+    const __m256 b = _mm256_mul_ps(_mm256_permutevar8x32_ps(v, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7)), gains_b);
+    if (room) {
+        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_and_ps(a, _mm256_castsi256_ps(mask_a))));
+        _mm256_storeu_ps(out + 8,
+                         _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_and_ps(b, _mm256_castsi256_ps(mask_b))));
+        return;
+    }
+    _mm256_maskstore_ps(out, mask_a, _mm256_add_ps(_mm256_maskload_ps(out, mask_a), a));
+    _mm256_maskstore_ps(out + 8, mask_b, _mm256_add_ps(_mm256_maskload_ps(out + 8, mask_b), b));
 }
 
 // Adds frames 0..3 of v times the gains (left, right, left, right...) into
@@ -156,88 +197,80 @@ __attribute__((target("avx2"))) inline void wide_add(float* out, __m256 v, __m25
 }  // namespace
 
 __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                    float* out, int32_t n, float left, float right) {
-    if (n >= 5) {
-        // Frame 0 from any position; from frame 1 on the sequence is regular.
-        mix_plain_scalar(s, position, delta, out, 1, left, right);
-        out += 2;
-        --n;
-        Wide w = wide_start(position, stride_of(delta), length);
-        const __m256 gains = _mm256_setr_ps(left, right, left, right, left, right, left, right);
-        for (; n >= 8; n -= 8, out += 16) wide_add(out, wide_values(s, w), gains, gains);
-        position = w.p;
-        if (n > 0) {
-            wide_add_tail(out, wide_values_tail(s, w, n), gains, gains, n);
-            position = w.p + int64_t(n) * w.stride;
-            n = 0;
-        }
-        _mm256_zeroupper();
+                                                    float* out, const float* out_end, int32_t n, float left,
+                                                    float right) {
+    if (n < 4) return mix_plain_scalar(s, position, delta, out, n, left, right);
+    Wide w = wide_start(run_base(position, delta), stride_of(delta), length);
+    const __m256 gains = _mm256_setr_ps(left, right, left, right, left, right, left, right);
+    for (; n >= 8; n -= 8, out += 16) wide_add(out, wide_values(s, w), gains, gains);
+    if (n > 0) {
+        wide_add_part(out, wide_values_part(s, w, n), gains, gains, n, out + 16 <= out_end);
+        w.p += int64_t(n) * w.stride;
     }
-    if (n > 0) mix_plain_scalar(s, position, delta, out, n, left, right);
+    position = w.p;
+    _mm256_zeroupper();
 }
 
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                   float* out, int32_t n, float& left, float& right, float left_step,
-                                                   float right_step) {
-    if (n >= 5) {
-        mix_ramp_scalar(s, position, delta, out, 1, left, right, left_step, right_step);
-        out += 2;
-        --n;
-        Wide w = wide_start(position, stride_of(delta), length);
-        float l = left, r = right;
-        while (n >= 8) {
-            // Whole turns whose gains are l + j x left_by and r + j x right_by
-            // (ramp_run), made in the vector registers.
-            float left_by = 0, right_by = 0;
-            const int32_t left_run = ramp_run(l, left_step, n, &left_by);
-            const int32_t right_run = left_run >= 8 ? ramp_run(r, right_step, n, &right_by) : 0;
-            const int32_t m = std::min(left_run, right_run) & ~7;
-            if (m == 0) {
-                // One turn with the additions made one by one.
-                alignas(32) float gains[16];
-                for (int k = 0; k < 8; ++k) {
-                    gains[2 * k] = l;
-                    gains[2 * k + 1] = r;
-                    l += left_step;
-                    r += right_step;
-                }
-                wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
-                out += 16;
-                n -= 8;
-                continue;
-            }
-            const __m256 base = _mm256_setr_ps(l, r, l, r, l, r, l, r);
-            const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
-            const __m256 eight = _mm256_set1_ps(8.0f);
-            __m256 frames_a = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), frames_b = _mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7);
-            for (int32_t k = 0; k < m; k += 8, out += 16) {
-                wide_add(out, wide_values(s, w), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
-                         _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)));
-                frames_a = _mm256_add_ps(frames_a, eight);
-                frames_b = _mm256_add_ps(frames_b, eight);
-            }
-            l += float(m) * left_by;
-            r += float(m) * right_by;
-            n -= m;
-        }
-        if (n > 0) {  // the last frames: one part turn
+                                                   float* out, const float* out_end, int32_t n, float& left,
+                                                   float& right, float left_step, float right_step) {
+    if (n < 4) return mix_ramp_scalar(s, position, delta, out, n, left, right, left_step, right_step);
+    Wide w = wide_start(run_base(position, delta), stride_of(delta), length);
+    float l = left, r = right;
+    while (n > 0) {
+        // Frames whose gains are l + j x left_by and r + j x right_by
+        // (ramp_run), made in the vector registers: whole turns, and the
+        // last part turn where the run reaches it.
+        float left_by = 0, right_by = 0;
+        const int32_t left_run = ramp_run(l, left_step, n, &left_by);
+        const int32_t right_run = left_run >= std::min(n, 8) ? ramp_run(r, right_step, n, &right_by) : 0;
+        const int32_t run = std::min(left_run, right_run);
+        const int32_t m = run == n ? n : run & ~7;
+        if (m == 0) {
+            // One turn with the additions made one by one.
             alignas(32) float gains[16] = {};
-            for (int32_t k = 0; k < n; ++k) {
+            const int32_t k_end = std::min(n, 8);
+            for (int32_t k = 0; k < k_end; ++k) {
                 gains[2 * k] = l;
                 gains[2 * k + 1] = r;
                 l += left_step;
                 r += right_step;
             }
-            wide_add_tail(out, wide_values_tail(s, w, n), _mm256_load_ps(gains), _mm256_load_ps(gains + 8), n);
-            w.p += int64_t(n) * w.stride;
-            n = 0;
+            if (n < 8) {
+                wide_add_part(out, wide_values_part(s, w, n), _mm256_load_ps(gains), _mm256_load_ps(gains + 8), n,
+                              out + 16 <= out_end);
+                w.p += int64_t(n) * w.stride;
+                break;
+            }
+            wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
+            out += 16;
+            n -= 8;
+            continue;
         }
-        left = l;
-        right = r;
-        position = w.p;
-        _mm256_zeroupper();
+        const __m256 base = _mm256_setr_ps(l, r, l, r, l, r, l, r);
+        const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
+        const __m256 eight = _mm256_set1_ps(8.0f);
+        __m256 frames_a = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), frames_b = _mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7);
+        int32_t k = 0;
+        for (; k + 8 <= m; k += 8, out += 16) {
+            wide_add(out, wide_values(s, w), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
+                     _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)));
+            frames_a = _mm256_add_ps(frames_a, eight);
+            frames_b = _mm256_add_ps(frames_b, eight);
+        }
+        if (k < m) {  // the run's last frames, the last of all
+            wide_add_part(out, wide_values_part(s, w, m - k), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
+                          _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)), m - k, out + 16 <= out_end);
+            w.p += int64_t(m - k) * w.stride;
+        }
+        l += float(m) * left_by;
+        r += float(m) * right_by;
+        n -= m;
     }
-    if (n > 0) mix_ramp_scalar(s, position, delta, out, n, left, right, left_step, right_step);
+    left = l;
+    right = r;
+    position = w.p;
+    _mm256_zeroupper();
 }
 
 }  // namespace music

@@ -1,5 +1,6 @@
-// mixer_wide.h: the mixer's AVX2 loops (mixer_wide.cpp), only on x86 and
-// only to be called where the processor has AVX2. They add into out exactly
+// mixer_wide.h: the mixer's AVX2 loops (mixer_wide.cpp) and AVX-512 loops
+// (mixer_wide512.cpp), only on x86 and only to be called where the processor
+// has AVX2, or AVX-512 F and BW. They add into out exactly
 // what mix_plain_scalar and mix_ramp_scalar (mixer_loops.h) add.
 #pragma once
 #include <cstdint>
@@ -10,12 +11,23 @@
 namespace music {
 
 // n frames at constant gains from position on, by delta a frame, into out
-// (left, right, ...); length is the sample's length in frames.
+// (left, right, ...); length is the sample's length in frames. The last turn
+// may add 0 to values of out up to 16 past its frames, as far as out_end.
 __attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                    float* out, int32_t n, float left, float right);
+                                                    float* out, const float* out_end, int32_t n, float left,
+                                                    float right);
 // The same with the gains moving by their steps after every frame.
 __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                   float* out, int32_t n, float& left, float& right, float left_step,
-                                                   float right_step);
+                                                   float* out, const float* out_end, int32_t n, float& left,
+                                                   float& right, float left_step, float right_step);
+// The same two sixteen frames a turn, only where the processor has AVX-512
+// F and BW (mixer_wide512.cpp); a part turn stores only its own frames.
+__attribute__((target("avx2,avx512f,avx512bw"))) void mix_plain_avx512(const int16_t* s, int32_t length,
+                                                                       int64_t& position, int64_t delta, float* out,
+                                                                       int32_t n, float left, float right);
+__attribute__((target("avx2,avx512f,avx512bw"))) void mix_ramp_avx512(const int16_t* s, int32_t length,
+                                                                      int64_t& position, int64_t delta, float* out,
+                                                                      int32_t n, float& left, float& right,
+                                                                      float left_step, float right_step);
 }  // namespace music
 #endif

@@ -24,10 +24,24 @@ Voice& partner(const Voice& v) {
     return voices[k < max_channels ? k + max_channels : k - max_channels];
 }
 
+// The auto-vibrato's sine, round(64 sin(pi p / 128)) for p 0..255, built once.
+struct AutovibSine {
+    int8_t value[256];
+};
+
+const AutovibSine& autovib_sine() {
+    static const AutovibSine table = [] {
+        AutovibSine t{};
+        for (int32_t p = 0; p < 256; p++) t.value[p] = int8_t(std::nearbyint(64.0 * std::sin(std::numbers::pi * p / 128.0)));
+        return t;
+    }();
+    return table;
+}
+
 // Auto-vibrato waveform value at position p (0..255), -64..64.
 int32_t autovib_value(uint8_t type, int32_t p) {
     switch (type) {
-    case 0: return int32_t(std::nearbyint(64.0 * std::sin(std::numbers::pi * p / 128.0)));
+    case 0: return autovib_sine().value[p & 255];
     case 1: return p < 128 ? 64 : -64;
     case 2: return (128 - ((p + 128) & 255)) >> 1;
     default: return (128 - ((128 - p) & 255)) >> 1;

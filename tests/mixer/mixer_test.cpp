@@ -4,9 +4,11 @@
 // loop start 0 and the gain ramp are checked on exact values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "mixer_fixture.h"
+#include "music/mixer_loops.h"
 
 namespace {
 
@@ -300,7 +302,7 @@ TEST(Mixer, SilentVoicesMoveLikeAudibleOnes) {
     }
 }
 
-// The eight-frames-a-turn loops give the scalar loops' accumulators and
+// The wide loops (eight and sixteen frames a turn) give the scalar loops' accumulators and
 // voice state bit for bit: steady gains and ramps, steps below one frame (the
 // neighbouring-values path) and above (the gather), both directions, ends
 // close to the data's last values, odd call sizes.
@@ -314,10 +316,11 @@ TEST(Mixer, WideStepsMatchTheScalarLoops) {
     for (const LoopCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = sample(noise(c.length, 3), c.loop_type, c.loop_start, c.loop_length);
-        std::vector<float> out[2];
-        music::Voice end[2];
-        for (int wide = 0; wide < 2; ++wide) {
+        std::vector<float> out[3];
+        music::Voice end[3];
+        for (int wide = 0; wide < 3; ++wide) {  // scalar, eight a turn, sixteen a turn where there are
             const bool was = music::mixer_use_wide_steps(wide != 0);
+            const bool was_widest = music::mixer_use_widest_steps(wide == 2);
             reset();
             music::Voice& v = voice(0, s->record, c.step, 200, 90, fixed(c.start), c.direction);
             int at = 0;
@@ -330,13 +333,168 @@ TEST(Mixer, WideStepsMatchTheScalarLoops) {
             out[wide].assign(music::stream.mix_buffer, music::stream.mix_buffer + 2048);
             end[wide] = v;
             music::mixer_use_wide_steps(was);
+            music::mixer_use_widest_steps(was_widest);
         }
-        for (int i = 0; i < 2048; ++i) ASSERT_EQ(out[1][size_t(i)], out[0][size_t(i)]) << "value " << i;
-        EXPECT_EQ(end[1].position, end[0].position);
-        EXPECT_EQ(end[1].position_fraction, end[0].position_fraction);
-        EXPECT_EQ(end[1].direction, end[0].direction);
-        EXPECT_EQ(end[1].ramp_gain_left, end[0].ramp_gain_left);
-        EXPECT_EQ(end[1].ramp_left, end[0].ramp_left);
+        for (int wide = 1; wide < 3; ++wide) {
+            SCOPED_TRACE(wide == 1 ? "eight a turn" : "sixteen a turn");
+            for (int i = 0; i < 2048; ++i) ASSERT_EQ(out[wide][size_t(i)], out[0][size_t(i)]) << "value " << i;
+            EXPECT_EQ(end[wide].position, end[0].position);
+            EXPECT_EQ(end[wide].position_fraction, end[0].position_fraction);
+            EXPECT_EQ(end[wide].direction, end[0].direction);
+            EXPECT_EQ(end[wide].ramp_gain_left, end[0].ramp_gain_left);
+            EXPECT_EQ(end[wide].ramp_left, end[0].ramp_left);
+        }
+    }
+}
+
+namespace pass_rule {
+
+// The pass rule written the slow way, frame by frame: the count at 2^-24
+// precision by an integer division, the frames that lie inside by walking
+// them, then the mixer's end handling. Only the position, the direction and
+// whether the voice still sounds are kept.
+struct State {
+    int64_t p;
+    int32_t direction;
+    bool alive;
+};
+
+State walk(const music::SampleRecord& s, State v, int64_t step, int32_t n) {
+    const int64_t one = int64_t(1) << 32;
+    const int64_t start = int64_t(s.loop_start) * one, end = int64_t(s.loop_start + s.loop_length) * one;
+    const int64_t length = int64_t(s.length) * one, loop = end - start;
+    while (n > 0 && v.alive) {
+        const int64_t limit = v.direction ? start : ((v.p >> 32) > (end >> 32) ? length : end);
+        const int64_t distance = v.direction ? v.p - start : limit - v.p;
+        int32_t seg = n;
+        bool at_end = false;
+        if (distance <= 0) {
+            seg = 0;
+            at_end = true;
+        } else {
+            if ((distance >> 32) < (int64_t(1) << 24)) {
+                const uint64_t d24 = uint64_t(distance) >> 8;
+                uint64_t s24 = uint32_t(uint64_t(step) >> 8);
+                if (s24 == 0) s24 = 97391;
+                const uint64_t count = (d24 + s24 - 1) / s24;
+                if (count <= uint64_t(n)) {
+                    seg = int32_t(count);
+                    at_end = true;
+                }
+            }
+            int32_t inside = 0;
+            for (int64_t q = v.p; inside < seg && (v.direction ? q > start : q < limit); ++inside)
+                q = music::next_position(q, v.direction ? -step : step);
+            if (inside < seg) {
+                seg = inside;
+                at_end = true;
+            }
+        }
+        for (int32_t k = 0; k < seg; ++k) v.p = music::next_position(v.p, v.direction ? -step : step);
+        n -= seg;
+        if (!at_end) continue;
+        if (s.loop_type == 1) {
+            v.p -= loop;
+            while (v.p >= end) v.p -= loop;
+            if (v.p < start) v.p = start;
+        } else if (s.loop_type == 2) {
+            for (bool first = true;; first = false) {
+                if (v.direction && (first || v.p < start)) {
+                    v.p = 2 * start - v.p - 1;
+                    v.direction = 0;
+                } else if (!v.direction && (first || v.p >= end)) {
+                    v.p = 2 * end - v.p - 1;
+                    v.direction = 1;
+                } else {
+                    break;
+                }
+            }
+            if (v.p < start) v.p = start;
+            if (v.direction && v.p >= end) v.p = end - 1;
+        } else {
+            v = {0, 0, false};
+        }
+    }
+    return v;
+}
+
+}  // namespace pass_rule
+
+// Where every pass ends, with steps that are whole multiples of 2^-24 frames
+// (so the coarse count can fall a frame short of the frames that lie inside)
+// and positions a few units of 2^-32 before a loop end or start, many laps a
+// call, calls of every size: the mixer's counts are the plain rule's, for a
+// silent voice (position only) and a sounding one (the mixing loops move it).
+TEST(Mixer, PassesEndWhereThePlainRuleEndsThem) {
+    uint32_t seed = 5;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const int64_t one = int64_t(1) << 32;
+    for (int k = 0; k < 1500; ++k) {
+        const uint8_t type = uint8_t(1 + next(2));
+        const int32_t loop_start = int32_t(next(6)), loop_length = int32_t(1 + next(k % 3 ? 12 : 200));
+        const int32_t length = loop_start + loop_length + int32_t(next(3));
+        auto s = sample(noise(length, uint32_t(k)), type, loop_start, loop_length);
+        // Steps: whole multiples of 2^-24 frames, or any, from a hair to 3 frames.
+        int64_t step = int64_t(next(3 << 24)) << 8;
+        if (k % 4 == 1) step += next(256);
+        if (k % 8 == 3) step = next(1 << 20);
+        const int64_t edge = k % 2 ? int64_t(loop_start + loop_length) * one : int64_t(loop_start) * one;
+        int64_t p = edge - int64_t(next(k % 3 ? 600 : 1 << 30)) - 1;
+        if (p < int64_t(loop_start) * one) p = int64_t(loop_start) * one + int64_t(next(1 << 20));
+        int32_t direction = type == 2 ? int32_t(next(2)) : 0;
+        if (k % 5 == 4 && step > 0) {
+            // The coarse count one short: the end lies (c - 1) steps and a
+            // part of 2^-24 frames ahead (going forwards into the loop end,
+            // backwards onto the loop start).
+            step &= ~int64_t(255);
+            if (step == 0) step = 256;
+            const int64_t ahead = int64_t(next(5)) * step + 1 + int64_t(next(255));
+            const int64_t end = int64_t(loop_start + loop_length) * one, begin = int64_t(loop_start) * one;
+            direction = type == 2 ? int32_t(k / 5 % 2) : 0;
+            p = direction ? begin + ahead : end - ahead;
+            p &= ~int64_t(1);
+            if (p < begin || p >= end) p = begin;
+        }
+        if (k % 5 == 2) {
+            // Laps of c steps that overshoot the loop by a few units each, so
+            // the lap's last position creeps up on the loop end and the
+            // coarse count falls short on a lap like the one before.
+            const int64_t c = 1 + int64_t(next(6)), loop = int64_t(loop_length) * one;
+            step = (loop / 256 + c - 1) / c * 256;
+            p = (int64_t(loop_start) * one + step - 1 - int64_t(next(1 << 19))) & ~int64_t(1);
+            if (p < int64_t(loop_start) * one) p = int64_t(loop_start) * one;
+            direction = 0;
+        }
+        for (int run = 0; run < 4; ++run) {
+            // Silent; sounding, by the widest loops, by the eight-frame ones and by the scalar ones.
+            const int gain = run > 0 ? 1 : 0;
+            SCOPED_TRACE(testing::Message() << "case " << k << ", run " << run << ", step " << step << ", from " << p
+                                            << ", loop " << loop_start << "+" << loop_length);
+            const bool was = music::mixer_use_wide_steps(run != 3);
+            const bool was_widest = music::mixer_use_widest_steps(run != 2);
+            reset();
+            music::Voice& v = voice(0, s->record, 0.0, gain * 100, gain * 50, p, direction);
+            v.step_integer = int32_t(step >> 32);
+            v.step_fraction = uint32_t(step);
+            pass_rule::State expected{p, direction, true};
+            const int32_t calls[] = {1, 1024, 3, 513, 7, 900};
+            int32_t at = 0;
+            for (int32_t n : calls) {
+                const int32_t frames = std::min(n, 1024 - at % 1024);
+                music::mix_voices(at % 1024, frames);
+                at += frames;
+                expected = pass_rule::walk(s->record, expected, step, frames);
+                ASSERT_EQ(v.sample != nullptr, expected.alive) << "after " << at;
+                if (!expected.alive) break;
+                ASSERT_EQ(position_of(v), expected.p) << "after " << at;
+                ASSERT_EQ(v.direction, expected.direction) << "after " << at;
+            }
+            music::mixer_use_wide_steps(was);
+            music::mixer_use_widest_steps(was_widest);
+        }
     }
 }
 

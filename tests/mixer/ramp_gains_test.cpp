@@ -1,5 +1,5 @@
-// ramp_gains_test: the gains of the wide ramp loop (mix_ramp_avx2, mostly in
-// closed form) against the serial additions of the scalar loop, bit for bit:
+// ramp_gains_test: the gains of the wide ramp loops (mix_ramp_avx2 and
+// mix_ramp_avx512, mostly in closed form) against the serial additions of the scalar loop, bit for bit:
 // every frame's gains and the gains after the last frame. A sample whose
 // every value is 1 makes the accumulators (from 0) the gains themselves. The cases cross binades upwards and downwards, start
 // at zero, fall below zero and into the subnormal range, sit on rounding ties
@@ -22,16 +22,21 @@ struct RampCase {
 
 [[maybe_unused]] bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The left side ramps as given, the right side the other way (or holds).
-void expect_serial(float start, float step, int32_t frames) {
+// The left side ramps as given, the right side the other way (or holds);
+// by the eight-frame loop (AVX2) or the sixteen-frame one (AVX-512).
+void expect_serial(float start, float step, int32_t frames, bool widest) {
 #ifdef QUILLON_X86
     const float right_start = 1.0f - start, right_step = -step;
     const std::vector<int16_t> ones(size_t(frames + 16), 1);
     std::vector<float> g(size_t(2 * frames), 0.0f);
     float l = start, r = right_start;
     int64_t position = 0;
-    music::mix_ramp_avx2(ones.data(), frames + 8, position, int64_t(1) << 32, g.data(), frames, l, r, step,
-                         right_step);
+    if (widest)
+        music::mix_ramp_avx512(ones.data(), frames + 8, position, int64_t(1) << 32, g.data(), frames, l, r, step,
+                               right_step);
+    else
+        music::mix_ramp_avx2(ones.data(), frames + 8, position, int64_t(1) << 32, g.data(), g.data() + g.size(),
+                             frames, l, r, step, right_step);
     float vl = start, vr = right_start;
     for (int32_t k = 0; k < frames; ++k) {
         ASSERT_TRUE(same(g[size_t(2 * k)], vl)) << "frame " << k << ": " << g[size_t(2 * k)] << " for " << vl;
@@ -42,7 +47,7 @@ void expect_serial(float start, float step, int32_t frames) {
     EXPECT_TRUE(same(l, vl)) << l << " for " << vl;
     EXPECT_TRUE(same(r, vr)) << r << " for " << vr;
 #else
-    (void)start, (void)step, (void)frames;
+    (void)start, (void)step, (void)frames, (void)widest;
 #endif
 }
 
@@ -65,10 +70,11 @@ TEST(RampGains, ClosedFormMatchesTheSerialAdditions) {
         {"holding at silence", 0.0f, 0.0f, 700},
         {"holding at a gain", 0.4f, 0.0f, 700},
     };
-    for (const RampCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        expect_serial(c.start, c.step, c.frames);
-    }
+    for (int widest = 0; widest < (platform::cpu_has_avx512() ? 2 : 1); ++widest)
+        for (const RampCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (widest ? ", sixteen a turn" : ", eight a turn"));
+            expect_serial(c.start, c.step, c.frames, widest != 0);
+        }
     // Gains and steps as the mixer makes them: (gain - ramp gain) / (255 x
     // frames) from x / 255, for ramps of 16, 42, 128 and a tick's frames.
     uint32_t seed = 11;
@@ -78,7 +84,8 @@ TEST(RampGains, ClosedFormMatchesTheSerialAdditions) {
         const int32_t lengths[] = {16, 42, 128, 441, 882, 1023};
         const int32_t frames = lengths[(seed >> 4) % 6];
         SCOPED_TRACE(testing::Message() << from << " to " << to << " over " << frames);
-        expect_serial(float(from) / 255.0f, float(to - from) / (255.0f * float(frames)), frames);
+        for (int widest = 0; widest < (platform::cpu_has_avx512() ? 2 : 1); ++widest)
+            expect_serial(float(from) / 255.0f, float(to - from) / (255.0f * float(frames)), frames, widest != 0);
     }
 }
 

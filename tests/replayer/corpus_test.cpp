@@ -84,13 +84,15 @@ TEST(Corpus, WideLoopsRenderTheScalarLoopsBytes) {
     if (files.empty()) GTEST_SKIP() << "no corpus at " << QUILLON_XM_CORPUS;
     const bool was = mixer_use_wide_steps(true);
     if (!mixer_wide_steps()) GTEST_SKIP() << "no wide loops on this processor";
+    const bool was_widest = mixer_use_widest_steps(true);
     constexpr int blocks = 160;  // 3.7 s
     for (const fs::path& f : files) {
         SCOPED_TRACE(f.filename().string());
         const std::vector<uint8_t> bytes = xm_corpus::read(f);
-        std::vector<uint8_t> out[2];
-        for (int wide = 0; wide < 2; ++wide) {
+        std::vector<uint8_t> out[3];
+        for (int wide = 0; wide < 3; ++wide) {  // scalar, eight frames a turn, sixteen where the processor can
             mixer_use_wide_steps(wide != 0);
+            mixer_use_widest_steps(wide == 2);
             if (!offline_start(bytes.data(), int32_t(bytes.size()), 1)) break;
             for (int b = 0; b < blocks; ++b) {
                 const uint8_t* block = offline_block();
@@ -99,8 +101,11 @@ TEST(Corpus, WideLoopsRenderTheScalarLoopsBytes) {
             offline_stop();
         }
         mixer_use_wide_steps(was);
-        ASSERT_EQ(out[1].size(), out[0].size());
-        for (size_t i = 0; i < out[0].size(); ++i) ASSERT_EQ(out[1][i], out[0][i]) << "byte " << i;
+        mixer_use_widest_steps(was_widest);
+        for (int wide = 1; wide < 3; ++wide) {
+            ASSERT_EQ(out[wide].size(), out[0].size());
+            for (size_t i = 0; i < out[0].size(); ++i) ASSERT_EQ(out[wide][i], out[0][i]) << "byte " << i << ", " << wide;
+        }
     }
 }
 
