@@ -195,6 +195,13 @@ Pass cut_pass(const Pace& m, Stride& st, int64_t distance, int64_t room, int32_t
         if (far || d24 > 0) return {1, true};
     } else if (room > st.low && room <= st.high) {
         if (far || st.low24 < d24) return {int32_t(st.frames), true};
+    } else if (st.frames > 0 && room > st.high && room - st.high <= st.stride) {
+        // One frame more than the last count (passes round a loop mostly
+        // alternate between two counts); the last count is kept.
+        if (far || st.low24 + m.step24 < d24) return {int32_t(st.frames + 1), true};
+    } else if (st.frames > 1 && room <= st.low && st.low - room < st.stride) {
+        // One frame fewer.
+        if (far || st.low24 - m.step24 < d24) return {int32_t(st.frames - 1), true};
     } else {
         if (st.inverse == 0.0) st.inverse = 1.0 / double(st.stride);
         int64_t inside = int64_t(double(room) * st.inverse);
