@@ -250,17 +250,20 @@ __attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t len
         const __m256 base = _mm256_setr_ps(l, r, l, r, l, r, l, r);
         const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
         const __m256 eight = _mm256_set1_ps(8.0f);
-        __m256 frames_a = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), frames_b = _mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7);
+        const __m256 frames_a = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), frames_b = _mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7);
+        // Each gain is exact (ramp_run), so the next turn's are these plus
+        // eight amounts, exactly.
+        __m256 gains_a = _mm256_add_ps(base, _mm256_mul_ps(frames_a, by));
+        __m256 gains_b = _mm256_add_ps(base, _mm256_mul_ps(frames_b, by));
+        const __m256 turn = _mm256_mul_ps(eight, by);
         int32_t k = 0;
         for (; k + 8 <= m; k += 8, out += 16) {
-            wide_add(out, wide_values(s, w), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
-                     _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)));
-            frames_a = _mm256_add_ps(frames_a, eight);
-            frames_b = _mm256_add_ps(frames_b, eight);
+            wide_add(out, wide_values(s, w), gains_a, gains_b);
+            gains_a = _mm256_add_ps(gains_a, turn);
+            gains_b = _mm256_add_ps(gains_b, turn);
         }
         if (k < m) {  // the run's last frames, the last of all
-            wide_add_part(out, wide_values_part(s, w, m - k), _mm256_add_ps(base, _mm256_mul_ps(frames_a, by)),
-                          _mm256_add_ps(base, _mm256_mul_ps(frames_b, by)), m - k, out + 16 <= out_end);
+            wide_add_part(out, wide_values_part(s, w, m - k), gains_a, gains_b, m - k, out + 16 <= out_end);
             w.p += int64_t(m - k) * w.stride;
         }
         l += float(m) * left_by;

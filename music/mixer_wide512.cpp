@@ -208,18 +208,21 @@ QUILLON_AVX512 void mix_ramp_avx512(const int16_t* s, int32_t length, int64_t& p
         const __m512 by = _mm512_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by,
                                          left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
         const __m512 sixteen = _mm512_set1_ps(16.0f);
-        __m512 frames_a = _mm512_setr_ps(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
-        __m512 frames_b = _mm512_setr_ps(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15);
+        const __m512 frames_a = _mm512_setr_ps(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7);
+        const __m512 frames_b = _mm512_setr_ps(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15);
+        // Each gain is exact (ramp_run), so the next turn's are these plus
+        // sixteen amounts, exactly.
+        __m512 gains_a = _mm512_add_ps(base, _mm512_mul_ps(frames_a, by));
+        __m512 gains_b = _mm512_add_ps(base, _mm512_mul_ps(frames_b, by));
+        const __m512 turn = _mm512_mul_ps(sixteen, by);
         int32_t k = 0;
         for (; k + 16 <= m; k += 16, out += 32) {
-            wide16_add(out, wide16_values(s, w), _mm512_add_ps(base, _mm512_mul_ps(frames_a, by)),
-                       _mm512_add_ps(base, _mm512_mul_ps(frames_b, by)));
-            frames_a = _mm512_add_ps(frames_a, sixteen);
-            frames_b = _mm512_add_ps(frames_b, sixteen);
+            wide16_add(out, wide16_values(s, w), gains_a, gains_b);
+            gains_a = _mm512_add_ps(gains_a, turn);
+            gains_b = _mm512_add_ps(gains_b, turn);
         }
         if (k < m) {  // the run's last frames, the last of all
-            wide16_add(out, wide16_values_part(s, w, m - k), _mm512_add_ps(base, _mm512_mul_ps(frames_a, by)),
-                       _mm512_add_ps(base, _mm512_mul_ps(frames_b, by)), m - k);
+            wide16_add(out, wide16_values_part(s, w, m - k), gains_a, gains_b, m - k);
             w.p += int64_t(m - k) * w.stride;
         }
         l += float(m) * left_by;
