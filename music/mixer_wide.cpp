@@ -40,8 +40,10 @@ namespace {
 //
 // A ramp's gains go on by one rounded addition a frame. Where that adds the
 // same amount every frame (ramp_run, mixer_loops.h: mostly so), a turn's
-// gains are made in closed form, gain + frame x amount, exactly; elsewhere
-// (a binade's edge, a tie) a turn makes its eight additions one by one.
+// gains are made in closed form, gain + frame x amount, exactly (the first
+// turn's by products, each next one's by adding eight amounts, also exact);
+// elsewhere (a binade's edge, a tie) a turn makes its eight additions one by
+// one.
 //
 // The last frames of a run (fewer than eight) make one part turn: the other
 // lanes read the first frame's values and add them at gain 0, which leaves
