@@ -1,12 +1,14 @@
 /* render_wav.c: renders one pass of an XM module to a 16-bit stereo WAV
  * file with libquillon-xm.
  *
- *     render_wav SONG.xm OUT.wav [RATE]
+ *     render_wav SONG.xm OUT.wav [RATE [ORDER]]
  *
  * RATE is the output's frames per second (default 44,100, where the bytes
- * equal those of `xmrender SONG.xm OUT.wav`). The WAV header is written
- * last, once the number of frames is known. Exit code 0 written, 1 the
- * module or the file failed, 2 a usage error.
+ * equal those of `xmrender SONG.xm OUT.wav`). With ORDER the render starts
+ * at row 0 of that order (qxm_seek_order), as the song plays it there, and
+ * the summary says at which frame of the whole pass it began. The WAV header
+ * is written last, once the number of frames is known. Exit code 0 written,
+ * 1 the module or the file failed, 2 a usage error.
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -47,13 +49,14 @@ int main(int argc, char **argv) {
     unsigned char bytes[4 * chunk];
     unsigned char header[44] = {0};
     unsigned long total = 0;
-    long rate = 44100, n, i;
+    long rate = 44100, order = 0, n, i;
+    double from = 0;
     char *end = NULL;
     FILE *out;
     int ok;
 
-    if (argc < 3 || argc > 4) {
-        fprintf(stderr, "usage: render_wav SONG.xm OUT.wav [RATE]   (libquillon-xm %s)\n", qxm_version());
+    if (argc < 3 || argc > 5) {
+        fprintf(stderr, "usage: render_wav SONG.xm OUT.wav [RATE [ORDER]]   (libquillon-xm %s)\n", qxm_version());
         return 2;
     }
     if (argc == 4) rate = strtol(argv[3], &end, 10);
@@ -66,6 +69,15 @@ int main(int argc, char **argv) {
         return 1;
     }
     qxm_set_passes(1);
+    if (argc == 5) {
+        order = strtol(argv[4], &end, 10);
+        if (*end || order < 0 || order > 255 || !qxm_seek_order((int)order, 0)) {
+            fprintf(stderr, "render_wav: %s: not an order this song plays\n", argv[4]);
+            qxm_close();
+            return 2;
+        }
+        qxm_position(NULL, NULL, &from);
+    }
     out = fopen(argv[2], "wb");
     if (!out) {
         perror(argv[2]);
@@ -88,9 +100,10 @@ int main(int argc, char **argv) {
         qxm_close();
         return 1;
     }
-    printf("\"%s\": %d channels, %d orders, %d instruments; one pass %.3f s: %lu frames at %ld Hz -> %s\n",
-           qxm_title(), qxm_channels(), qxm_orders(), qxm_instruments(), qxm_pass_seconds(), total, rate,
-           argv[2]);
+    printf("\"%s\": %d channels, %d orders, %d instruments; one pass %.3f s: %lu frames at %ld Hz",
+           qxm_title(), qxm_channels(), qxm_orders(), qxm_instruments(), qxm_pass_seconds(), total, rate);
+    if (argc == 5) printf(" from order %ld (frame %.0f)", order, from * (double)rate);
+    printf(" -> %s\n", argv[2]);
     qxm_close();
     return 0;
 }
