@@ -24,15 +24,6 @@ struct UseInterpolation {
     ~UseInterpolation() { music::song.interpolation = Interpolation::linear; }
 };
 
-std::vector<int16_t> noise(int n, uint32_t seed) {
-    std::vector<int16_t> v;
-    for (int i = 0; i < n; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        v.push_back(int16_t(int32_t(seed >> 16) % 20000 - 10000));
-    }
-    return v;
-}
-
 // A record over exactly the given values: no guard, no zeros after them.
 music::SampleRecord bare(std::vector<int16_t>& values, uint8_t loop_type, int32_t loop_start, int32_t loop_length) {
     music::SampleRecord r{};

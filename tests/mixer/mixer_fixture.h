@@ -16,6 +16,17 @@
 
 namespace mixer_test {
 
+// n values of repeatable noise in -10000..9999 (a linear congruential
+// sequence from seed).
+inline std::vector<int16_t> noise(int n, uint32_t seed) {
+    std::vector<int16_t> v;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        v.push_back(int16_t(int32_t(seed >> 16) % 20000 - 10000));
+    }
+    return v;
+}
+
 // A sample record with its own data: the values, the guard (the loop start's
 // value for a forward loop, the last value for ping-pong, else 0) and two
 // zeros, as the loader lays them out. Unlooped samples get loop start 0 and

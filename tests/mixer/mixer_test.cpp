@@ -14,15 +14,6 @@ namespace {
 
 using namespace mixer_test;
 
-std::vector<int16_t> noise(int n, uint32_t seed) {
-    std::vector<int16_t> v;
-    for (int i = 0; i < n; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        v.push_back(int16_t(int32_t(seed >> 16) % 20000 - 10000));
-    }
-    return v;
-}
-
 struct LoopCase {
     const char* name;
     int length;
