@@ -1,17 +1,14 @@
 // module_file.cpp: reading and checking a module file (module_file.h).
 #include "cli/common/module_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "music/module_check.h"
+#include "music/module_read.h"
 #include "music/offline.h"
 #include "music/source.h"
 #include "music/state.h"
-#include "platform/heap.h"
 
 namespace cli {
 
@@ -64,43 +61,25 @@ int32_t module_file_check(const std::string& name, ModuleFile* m, std::string* e
 
 int32_t module_file_read(const std::string& path, ModuleFile* out, std::string* error) {
     *out = ModuleFile{};
-    struct stat st{};
-    if (::stat(path.c_str(), &st) != 0) {
-        *error = quoted(path) + ": cannot open: " + std::strerror(errno);
+    int error_number = 0;
+    switch (music::module_read_file(path.c_str(), &out->bytes, &error_number)) {
+    case music::ModuleRead::cannot_open:
+        *error = quoted(path) + ": cannot open: " + std::strerror(error_number);
         return 0;
-    }
-    if (S_ISDIR(st.st_mode)) {
+    case music::ModuleRead::directory:
         *error = quoted(path) + ": is a directory, not an XM module";
         return 0;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    case music::ModuleRead::not_regular:
         *error = quoted(path) + ": not a regular file";
         return 0;
-    }
-    if (uint64_t(st.st_size) > platform::heap_limit) {
+    case music::ModuleRead::too_large:
         *error = quoted(path) + ": too large for the player (more than 256 MiB)";
         return 0;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = quoted(path) + ": cannot open: " + std::strerror(errno);
+    case music::ModuleRead::cannot_read:
+        *error = quoted(path) + ": cannot read: " + std::strerror(error_number);
         return 0;
-    }
-    // Read to the end whatever stat said, so a file that changes size while
-    // it is read is taken as it then is (and still no larger than the limit).
-    uint8_t chunk[65536];
-    for (;;) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        out->bytes.insert(out->bytes.end(), chunk, chunk + n);
-        if (out->bytes.size() > platform::heap_limit) break;
-        if (n < sizeof chunk) break;
-    }
-    const bool failed = std::ferror(f) != 0;
-    const int read_errno = errno;
-    std::fclose(f);
-    if (failed) {
-        *error = quoted(path) + ": cannot read: " + std::strerror(read_errno);
-        return 0;
+    case music::ModuleRead::ok:
+        break;
     }
     return module_file_check(path, out, error);
 }
