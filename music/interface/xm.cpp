@@ -7,29 +7,36 @@
 // set while a module is open loads it again from its beginning.
 #include <quillon/xm.h>
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <vector>
 
 #include "music/frames.h"
 #include "music/mixer.h"
 #include "music/module_check.h"
+#include "music/module_read.h"
 #include "music/offline.h"
 #include "music/player.h"
 #include "music/state.h"
 #include "music/interface/settings.h"
-#include "platform/heap.h"
 #include "quillon/version.h"
 
 namespace qxm {
 
 Settings settings;
 
-void interface_apply() {
-    music::player_set_rules(settings.rules == QXM_RULES_VIEWER ? 0 : 1);  // the player's numbers
+namespace {
+
+// What a load takes from the settings: the rule set (in the player's
+// numbers), the interpolation and the rate.
+void apply_load_settings() {
+    music::player_set_rules(settings.rules == QXM_RULES_VIEWER ? 0 : 1);
     music::player_set_interpolation(settings.interpolation);
     music::offline_set_rate(settings.rate);
+}
+
+}  // namespace
+
+void interface_apply() {
+    apply_load_settings();
     music::player_set_volume(settings.volume);
     music::frames_set_passes(settings.passes);  // for the next load: none is open here
 }
@@ -42,28 +49,8 @@ void unmute_all() {
 
 void restart() {
     if (!music::frames_is_open()) return;
-    music::player_set_rules(settings.rules == QXM_RULES_VIEWER ? 0 : 1);
-    music::player_set_interpolation(settings.interpolation);
-    music::offline_set_rate(settings.rate);
+    apply_load_settings();
     music::frames_restart();
-}
-
-// A whole regular file, no larger than the player could load; false when it
-// cannot be had.
-bool read_file(const char* path, std::vector<uint8_t>* out) {
-    struct stat st{};
-    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || uint64_t(st.st_size) > platform::heap_limit) return false;
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return false;
-    uint8_t chunk[65536];
-    for (;;) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        out->insert(out->end(), chunk, chunk + n);
-        if (n < sizeof chunk || out->size() > platform::heap_limit) break;
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
 }
 
 }  // namespace
@@ -88,7 +75,8 @@ int qxm_open_file(const char* path) {
     qxm_close();
     if (!path) return 0;
     std::vector<uint8_t> bytes;
-    if (!qxm::read_file(path, &bytes)) return 0;
+    int error_number = 0;
+    if (music::module_read_file(path, &bytes, &error_number) != music::ModuleRead::ok) return 0;
     return qxm_open(bytes.data(), bytes.size());
 }
 
