@@ -7,6 +7,7 @@
 //
 //   std::string temp;
 //   std::FILE* f = cli::files_create_beside(path, existing_mode, &temp, &err);
+//   cli::files_reserve(f, size);
 //   ... write, fflush ...
 //   fclose(f);  err = cli::files_replace(temp, path);
 #pragma once
@@ -20,6 +21,12 @@ namespace cli {
 // Null with *err set on failure.
 std::FILE* files_create_beside(const std::string& path, bool existing, unsigned mode, std::string* temporary,
                                int* err);
+// Asks the file system for room for a file of this many bytes before it is
+// written, where it can (Linux's fallocate, Windows' allocation size): the
+// blocks are found once instead of as each write comes, and a file put in
+// another's place is not flushed at the rename. Best effort: nothing is
+// reported, as the writes that follow say whether the room was there.
+void files_reserve(std::FILE* file, unsigned long long bytes);
 // Puts from in to's place, replacing what is there: 0 or an errno.
 int files_replace(const std::string& from, const std::string& to);
 

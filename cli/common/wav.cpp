@@ -101,6 +101,7 @@ int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, int32_t ra
             *error = failure(*w, "cannot create", err);
             return 0;
         }
+        files_reserve(w->file, wav_header_bytes + uint64_t(frames) * 4);
     }
     start(w, frames, rate);
     return 1;

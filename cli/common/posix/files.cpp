@@ -33,6 +33,16 @@ std::FILE* files_create_beside(const std::string& path, bool existing, unsigned 
     return f;
 }
 
+void files_reserve(std::FILE* file, unsigned long long bytes) {
+#ifdef __linux__
+    // Mode 0 sets the size too; the writes then fill it front to back.
+    (void)::fallocate(::fileno(file), 0, 0, off_t(bytes));
+#else
+    (void)file;
+    (void)bytes;
+#endif
+}
+
 int files_replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) != 0 ? errno : 0;
 }

@@ -59,6 +59,14 @@ std::FILE* files_create_beside(const std::string& path, bool, unsigned, std::str
     return f;
 }
 
+void files_reserve(std::FILE* file, unsigned long long bytes) {
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (h == INVALID_HANDLE_VALUE) return;
+    FILE_ALLOCATION_INFO info{};
+    info.AllocationSize.QuadPart = LONGLONG(bytes);
+    (void)SetFileInformationByHandle(h, FileAllocationInfo, &info, sizeof info);
+}
+
 int files_replace(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
     return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
