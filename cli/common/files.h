@@ -11,6 +11,7 @@
 //   ... write, fflush ...
 //   fclose(f);  err = cli::files_replace(temp, path);
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,11 @@ std::FILE* files_create_beside(const std::string& path, bool existing, unsigned 
 // another's place is not flushed at the rename. Best effort: nothing is
 // reported, as the writes that follow say whether the room was there.
 void files_reserve(std::FILE* file, unsigned long long bytes);
+// Writes a's na bytes and then b's nb bytes in one go where the system can
+// (writev): the WAV writer's held bytes and the start of the caller's piece
+// reach the file as one page-aligned write, which the page cache takes in
+// large pieces. 0 or an errno. The stream must have no buffer of its own.
+int files_write_pair(std::FILE* file, const void* a, size_t na, const void* b, size_t nb);
 // Puts from in to's place, replacing what is there: 0 or an errno.
 int files_replace(const std::string& from, const std::string& to);
 

@@ -55,13 +55,18 @@ bool length_fits(const std::string& name, int64_t frames, std::string* error) {
 }
 
 // The stream is open: unbuffered (the caller's pieces are large, and copying
-// them through a buffer only costs time), then the header.
+// them through a buffer only costs time); the header waits in front of the
+// first write.
 void start(WavFile* w, int64_t frames, int32_t rate) {
     (void)std::setvbuf(w->file, nullptr, _IONBF, 0);
     w->expected = uint64_t(frames) * 4;
-    uint8_t header[wav_header_bytes];
-    wav_header(header, uint32_t(frames), uint32_t(rate));
-    if (std::fwrite(header, 1, sizeof header, w->file) != sizeof header) w->error = errno ? errno : EIO;
+    wav_header(w->front, uint32_t(frames), uint32_t(rate));
+    w->held = wav_header_bytes;
+}
+
+void write_pair(WavFile* w, const void* bytes, size_t count) {
+    if (const int err = files_write_pair(w->file, w->front, w->held, bytes, count)) w->error = err;
+    w->held = 0;
 }
 
 }  // namespace
@@ -109,11 +114,18 @@ int32_t wav_open(WavFile* w, const std::string& path, int64_t frames, int32_t ra
 
 void wav_write(WavFile* w, const void* bytes, size_t count) {
     if (!w->file || w->error) return;
-    if (std::fwrite(bytes, 1, count, w->file) != count) {
-        w->error = errno ? errno : EIO;
-        return;
-    }
+    const uint8_t* b = static_cast<const uint8_t*>(bytes);
     w->written += count;
+    const size_t total = w->held + count;
+    if (total >= wav_page_bytes) {
+        // Up to the last page boundary now, the rest held.
+        const size_t now = (total & ~(wav_page_bytes - 1)) - w->held;
+        write_pair(w, b, now);
+        b += now;
+        count -= now;
+    }
+    std::memcpy(w->front + w->held, b, count);
+    w->held += count;
 }
 
 int32_t wav_close(WavFile* w, std::string* error) {
@@ -121,6 +133,7 @@ int32_t wav_close(WavFile* w, std::string* error) {
         *error = "'" + w->path + "': not open";
         return 0;
     }
+    if (!w->error) write_pair(w, nullptr, 0);
     int err = w->error;
     if (!err && std::fflush(w->file) != 0) err = errno ? errno : EIO;
     if (!w->borrowed && std::fclose(w->file) != 0 && !err) err = errno ? errno : EIO;

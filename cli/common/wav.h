@@ -17,9 +17,12 @@
 // exists after a failed render is the one that was there before. A path that
 // names an existing non-regular file (/dev/null, a pipe) is written directly.
 // Errors name the file and the system's reason. The stream has no buffer of
-// its own: every wav_write is one write of the caller's bytes, so callers
-// hand over large pieces (xmrender: up to the player's whole ring of blocks,
-// 64 KiB, straight from where they were rendered).
+// its own: a wav_write writes the caller's bytes as they are, in one write
+// ending on a 4 KiB boundary of the file, with the few bytes held back from
+// the last (at first the header) in front; the bytes past the boundary are
+// held for the next. So callers hand over large pieces (xmrender: up to the
+// player's whole ring of blocks, 64 KiB, straight from where they were
+// rendered), and the file's pages are each written whole, once.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +32,7 @@
 namespace cli {
 
 constexpr size_t wav_header_bytes = 44;
+constexpr size_t wav_page_bytes = 4096;
 // Frames a WAV file's 32-bit sizes can count.
 constexpr int64_t wav_max_frames = (int64_t(0xFFFFFFFF) - 36) / 4;
 
@@ -40,6 +44,8 @@ struct WavFile {
     uint64_t written = 0;   // bytes after the header
     uint64_t expected = 0;  // data bytes the header announces
     bool borrowed = false;  // the caller's stream: flushed at the end, not closed
+    size_t held = 0;        // bytes waiting in front of the next write (fewer than a page)
+    uint8_t front[wav_page_bytes];
 };
 
 // The 44-byte header for this many frames at this many frames a second.

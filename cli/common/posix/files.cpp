@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -41,6 +43,37 @@ void files_reserve(std::FILE* file, unsigned long long bytes) {
     (void)file;
     (void)bytes;
 #endif
+}
+
+int files_write_pair(std::FILE* file, const void* a, size_t na, const void* b, size_t nb) {
+    const int fd = ::fileno(file);
+    iovec parts[2] = {{const_cast<void*>(a), na}, {const_cast<void*>(b), nb}};
+    iovec* part = parts;
+    int count = 2;
+    while (count > 0) {
+        if (part->iov_len == 0) {
+            ++part;
+            --count;
+            continue;
+        }
+        const ssize_t done = ::writev(fd, part, count);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A short write (a pipe, a signal): go on from where it stopped.
+        for (size_t left = size_t(done); left > 0;) {
+            const size_t take = std::min(left, part->iov_len);
+            part->iov_base = static_cast<char*>(part->iov_base) + take;
+            part->iov_len -= take;
+            left -= take;
+            if (part->iov_len == 0) {
+                ++part;
+                --count;
+            }
+        }
+    }
+    return 0;
 }
 
 int files_replace(const std::string& from, const std::string& to) {

@@ -67,6 +67,11 @@ void files_reserve(std::FILE* file, unsigned long long bytes) {
     (void)SetFileInformationByHandle(h, FileAllocationInfo, &info, sizeof info);
 }
 
+int files_write_pair(std::FILE* file, const void* a, size_t na, const void* b, size_t nb) {
+    if (std::fwrite(a, 1, na, file) != na || std::fwrite(b, 1, nb, file) != nb) return errno ? errno : EIO;
+    return 0;
+}
+
 int files_replace(const std::string& from, const std::string& to) {
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return 0;
     return GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
