@@ -13,6 +13,7 @@
 #include <random>
 
 #include "cli/common/render.h"
+#include "cli/common/wav.h"
 #include "music/offline.h"
 #include "music/player.h"
 #include "songs.h"
@@ -305,6 +306,50 @@ TEST(Render, RefusesToWriteOverTheInput) {
     // Another file of the same content is not the input.
     const std::string copy = songs::write_file(dir, "copy.xm", module);
     EXPECT_EQ(run({in, copy}).code, 0);
+}
+
+// The writer holds back the header and each piece's bytes past the last
+// 4 KiB boundary for the next write: pieces of every size against those
+// boundaries still make the header and the pieces in order, to a file and
+// down a stream, and a short render is still refused at the close.
+TEST(Render, WavWriterKeepsThePiecesInOrder) {
+    const std::string dir = songs::scratch_dir("wav_pieces");
+    const std::vector<size_t> pieces = {4, 4048, 4, 4096, 65536, 12, 4084, 8192, 40000, 4, 1 << 20, 8};
+    std::vector<uint8_t> data;
+    for (size_t n : pieces)
+        for (size_t k = 0; k < n; ++k) data.push_back(uint8_t(data.size() * 7 + data.size() / 251));
+    const int64_t frames = int64_t(data.size() / 4);
+    auto write_all = [&](cli::WavFile& w) {
+        size_t at = 0;
+        for (size_t n : pieces) {
+            cli::wav_write(&w, data.data() + at, n);
+            at += n;
+        }
+    };
+    uint8_t header[cli::wav_header_bytes];
+    cli::wav_header(header, uint32_t(frames), 44100);
+    std::vector<uint8_t> want(header, header + sizeof header);
+    want.insert(want.end(), data.begin(), data.end());
+    std::string error;
+
+    cli::WavFile w;
+    ASSERT_TRUE(cli::wav_open(&w, dir + "/out.wav", frames, 44100, &error)) << error;
+    write_all(w);
+    ASSERT_TRUE(cli::wav_close(&w, &error)) << error;
+    EXPECT_EQ(songs::read_file(dir + "/out.wav"), want);
+
+    std::FILE* stream = std::tmpfile();
+    ASSERT_TRUE(cli::wav_open_stream(&w, stream, "stream", frames, 44100, &error)) << error;
+    write_all(w);
+    ASSERT_TRUE(cli::wav_close(&w, &error)) << error;
+    const std::string got = slurp(stream);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), want);
+
+    // One frame more announced than written: refused, and no file left.
+    ASSERT_TRUE(cli::wav_open(&w, dir + "/short.wav", frames + 1, 44100, &error)) << error;
+    write_all(w);
+    EXPECT_FALSE(cli::wav_close(&w, &error));
+    EXPECT_EQ(songs::dir_entries(dir), std::vector<std::string>{"out.wav"});
 }
 
 TEST(Render, DashWritesTheWavToStandardOutput) {
