@@ -17,11 +17,7 @@
 //
 //   node tests/web/access_test.js SITE_DIR
 "use strict";
-const http = require("http");
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
-const { chromium } = require("playwright-core");
+const { serve, launch, checks } = require("./browser");
 
 const siteDir = process.argv[2];
 if (!siteDir) {
@@ -29,27 +25,7 @@ if (!siteDir) {
   process.exit(2);
 }
 const W = 800, H = 600;
-let failures = 0;
-function check(ok, what, detail) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ": " + detail : ""}`);
-  if (!ok) failures++;
-}
-
-function serve(dir) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(req.url.split("?")[0]);
-    if (name === "/") name = "/index.html";
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(dir)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-      res.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
+const { check, finish } = checks("access_test");
 
 // A page on an emulated touch screen of w x h points at dpr device pixels each.
 async function phonePage(context, base, w, h, dpr) {
@@ -133,15 +109,10 @@ function measureView() {
 }
 
 (async () => {
-  const server = await serve(path.resolve(siteDir));
+  const server = await serve(siteDir);
   const base = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.QUILLON_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  const browser = await launch();
+  const context = browser.context;
   try {
     // --- phones, both ways round ---
     for (const [w, h, dpr] of [[390, 844, 3], [844, 390, 3], [360, 740, 2]]) {
@@ -268,12 +239,10 @@ function measureView() {
   } catch (e) {
     check(false, "the run", e.stack || String(e));
   } finally {
-    await context.close();
+    await browser.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
-  console.log(failures ? `access_test: ${failures} check(s) failed` : "access_test: all checks passed");
-  process.exit(failures ? 1 : 0);
+  finish();
 })();
 
 // The view's size on a w x h device-pixel screen, as the page places it.

@@ -7,11 +7,7 @@
 //   node tests/web/bench_web.js BENCH_DIR NATIVE_WEB_BENCH
 "use strict";
 const { execFileSync } = require("child_process");
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
-const http = require("http");
-const { chromium } = require("playwright-core");
+const { serve, launch } = require("./browser");
 
 const [benchDir, nativeProgram] = process.argv.slice(2);
 if (!benchDir || !nativeProgram) {
@@ -26,23 +22,9 @@ function parse(line) {
 }
 
 (async () => {
-  const root = path.resolve(benchDir);
-  const server = http.createServer((req, res) => {
-    let name = req.url.split("?")[0];
-    if (name === "/") name = "/index.html";
-    fs.readFile(path.join(root, path.normalize(name)), (err, data) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { "Content-Type": name.endsWith(".js") ? "text/javascript" : name.endsWith(".wasm") ? "application/wasm" : "text/html" });
-      res.end(data);
-    });
-  });
-  await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.QUILLON_CHROMIUM || "/usr/bin/chromium", headless: true,
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  const server = await serve(benchDir);
+  const browser = await launch();
+  const context = browser.context;
   let code = 0;
   try {
     const page = await context.newPage();
@@ -62,9 +44,8 @@ function parse(line) {
     console.error(e.stack || String(e));
     code = 1;
   } finally {
-    await context.close();
+    await browser.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   process.exit(code);
 })();

@@ -26,11 +26,9 @@
 // rendering of the built-in module (at least 3 seconds). Exit status 0 when
 // every check passes.
 "use strict";
-const http = require("http");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-const { chromium } = require("playwright-core");
+const { serve, launch, checks } = require("./browser");
 
 const [siteDir, refDir, wavPath] = process.argv.slice(2);
 if (!siteDir || !refDir || !wavPath) {
@@ -40,27 +38,7 @@ if (!siteDir || !refDir || !wavPath) {
 
 const W = 800, H = 600, TICKER_TOP = 580;
 const CAPTURE_SECONDS = 3, RATE = 44100;
-let failures = 0;
-function check(ok, what, detail) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ": " + detail : ""}`);
-  if (!ok) failures++;
-}
-
-function serve(dir) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const server = http.createServer((req, res) => {
-    let name = decodeURIComponent(req.url.split("?")[0]);
-    if (name === "/") name = "/index.html";
-    const file = path.join(dir, path.normalize(name));
-    if (!file.startsWith(dir)) { res.writeHead(403); res.end(); return; }
-    fs.readFile(file, (err, data) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-      res.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
+const { check, finish } = checks("web_test");
 
 // The module's samples: the data chunk of xmrender's WAV, as Int16.
 function wavSamples(file) {
@@ -145,16 +123,10 @@ const state = (page) => page.evaluate(() => ({
 
 let base;
 (async () => {
-  const server = await serve(path.resolve(siteDir));
+  const server = await serve(siteDir);
   base = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quillon-chromium-"));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.QUILLON_CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    viewport: { width: 1024, height: 768 },
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-  });
+  const launched = await launch({ viewport: { width: 1024, height: 768 } });
+  const context = launched.context;
   const browser = { newPage: async (o) => { const p = await context.newPage(); if (o) await p.setViewportSize(o.viewport); return p; } };
   try {
     const reference = wavSamples(wavPath);
@@ -393,10 +365,8 @@ let base;
   } catch (e) {
     check(false, "the run", e.stack || String(e));
   } finally {
-    await context.close();
+    await launched.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
-  console.log(failures ? `web_test: ${failures} check(s) failed` : "web_test: all checks passed");
-  process.exit(failures ? 1 : 0);
+  finish();
 })();
