@@ -1,7 +1,9 @@
 // mixer_wide.cpp: the mixer's plain and ramp loops eight frames a turn with
 // AVX2, for processors that have it; mix_plain and mix_ramp in mixer.cpp pick
-// them while the wide steps are on. Runs of three frames or fewer are left to
-// the scalar loops (mixer_loops.h).
+// them while the wide steps are on. This file holds the lane primitives at
+// eight lanes (__m256), all under QUILLON_AVX2; the loops that drive them are
+// shared with the AVX-512 ones (mixer_wide_loops.h, included below). Runs of
+// three frames or fewer are left to the scalar loops (mixer_loops.h).
 #include <algorithm>
 #include <cstdint>
 
@@ -18,8 +20,7 @@ namespace {
 // Eight frames a turn with AVX2, bit for bit as the scalar loops. A run's
 // values are those at base + k x stride for frames k = 0, 1, ... (see
 // run_base, mixer_loops.h), so the whole run, its first frame too, goes
-// through the same turns. The eight
-// positions of a turn are kept as two vectors of 32-bit lanes, the indexes
+// through the same turns. The eight positions of a turn are kept as two vectors of 32-bit lanes, the indexes
 // and the fractions, and move on by 8 x stride as a 64-bit addition split in
 // two (the carry out of the fractions goes into the indexes). No FMA: every
 // product and sum is rounded on its own, in the scalar loops' order.
@@ -38,23 +39,15 @@ namespace {
 // loops). Lane shuffles are kept few, since many processors run them on a
 // single port.
 //
-// A ramp's gains go on by one rounded addition a frame. Where that adds the
-// same amount every frame (ramp_run, mixer_loops.h: mostly so), a turn's
-// gains are made in closed form, gain + frame x amount, exactly (the first
-// turn's by products, each next one's by adding eight amounts, also exact);
-// elsewhere (a binade's edge, a tie) a turn makes its eight additions one by
-// one.
-//
 // The last frames of a run (fewer than eight) make one part turn: the other
 // lanes read the first frame's values and add them at gain 0, which leaves
 // the accumulators as they were (only a zero's sign can change, which no
 // output sample shows); where the turn would reach past the end of the
 // buffer they are masked off instead.
-//
-// The upper halves of the ymm registers are cleared before the scalar loops
-// run: the compiler does so on return but not before a tail call, and SSE
-// code that starts with them dirty runs several times slower on many Intel
-// processors (the whole render went at half speed).
+
+constexpr int32_t wide_lanes = 8;
+using WideFloats = __m256;
+
 struct Wide {
     __m256i index, fraction;  // frames 0..7 of the next turn: p >> 32, and p's low 32 bits
     __m256i step_fraction;    // low 32 bits of 8 x stride
@@ -68,7 +61,7 @@ struct Wide {
     int64_t lowest_at;
 };
 
-__attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride, int32_t length) {
+QUILLON_AVX2 inline Wide wide_start(int64_t p, int64_t stride, int32_t length) {
     Wide w;
     w.p = p;
     w.stride = stride;
@@ -93,7 +86,7 @@ __attribute__((target("avx2"))) inline Wide wide_start(int64_t p, int64_t stride
 
 // s[i] + (s[i + 1] - s[i]) x t from each lane's pair of 16-bit values and
 // its fraction, as interpolate (mixer_loops.h) computes it.
-__attribute__((target("avx2"))) inline __m256 wide_interpolate(__m256i pair, __m256i fraction) {
+QUILLON_AVX2 inline __m256 wide_interpolate(__m256i pair, __m256i fraction) {
     const __m256i first = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x00000001));
     const __m256i difference = _mm256_madd_epi16(pair, _mm256_set1_epi32(0x0001FFFF));
     const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(fraction, 1)), _mm256_set1_ps(fraction_scale));
@@ -103,7 +96,7 @@ __attribute__((target("avx2"))) inline __m256 wide_interpolate(__m256i pair, __m
 
 // The pairs s[i], s[i + 1] of the lanes' indexes, which lie within lo ..
 // lo + 15, with lo + 16 at most the data's last index.
-__attribute__((target("avx2"))) inline __m256i wide_pairs_near(const int16_t* s, __m256i index, int64_t lo) {
+QUILLON_AVX2 inline __m256i wide_pairs_near(const int16_t* s, __m256i index, int64_t lo) {
     const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(int32_t(lo)));
     const __m256i half = _mm256_srli_epi32(at, 1);
     const __m256i even = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + lo));
@@ -115,7 +108,7 @@ __attribute__((target("avx2"))) inline __m256i wide_pairs_near(const int16_t* s,
 
 // The pairs s[i], s[i + 1] of the lanes' indexes, which lie within lo ..
 // lo + span.
-__attribute__((target("avx2"))) inline __m256i wide_pairs(const int16_t* s, __m256i index, int64_t lo, int64_t span,
+QUILLON_AVX2 inline __m256i wide_pairs(const int16_t* s, __m256i index, int64_t lo, int64_t span,
                                                           int64_t last) {
     if (span <= 15 && lo + 16 <= last) return wide_pairs_near(s, index, lo);
     if (span <= 7 && lo + 8 <= last) {
@@ -131,7 +124,7 @@ __attribute__((target("avx2"))) inline __m256i wide_pairs(const int16_t* s, __m2
 }
 
 // The eight interpolated values of the turn; moves on to the next turn.
-__attribute__((target("avx2"), always_inline)) inline __m256 wide_values(const int16_t* s, Wide& w) {
+QUILLON_AVX2 __attribute__((always_inline)) inline __m256 wide_values(const int16_t* s, Wide& w) {
     __m256i pair;
     const int64_t lowest = (w.p + w.lowest_at) >> 32;
     if (w.near && lowest + 16 <= w.last) {
@@ -153,14 +146,14 @@ __attribute__((target("avx2"), always_inline)) inline __m256 wide_values(const i
 }
 
 // The lanes of the first n (1..7) frames of the turn, the last of a run.
-__attribute__((target("avx2"))) inline __m256i part_lanes(int32_t n) {
+QUILLON_AVX2 inline __m256i part_lanes(int32_t n) {
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
 // The values of the first n (1..7) frames of the turn; the other lanes read
 // the first frame's pair, so nothing past the frames is read. The turn does
 // not move on.
-__attribute__((target("avx2"))) inline __m256 wide_values_part(const int16_t* s, const Wide& w, int32_t n) {
+QUILLON_AVX2 inline __m256 wide_values_part(const int16_t* s, const Wide& w, int32_t n) {
     const int64_t i0 = w.p >> 32, in = (w.p + (n - 1) * w.stride) >> 32;
     const int64_t lo = std::min(i0, in);
     const __m256i index = _mm256_blendv_epi8(_mm256_set1_epi32(int32_t(i0)), w.index, part_lanes(n));
@@ -170,8 +163,7 @@ __attribute__((target("avx2"))) inline __m256 wide_values_part(const int16_t* s,
 // wide_add for the first n (1..7) frames only: the gains of the other frames
 // are 0 (their values are finite), so a whole turn is added where out has
 // room for it (room), and a masked one at the buffer's end.
-__attribute__((target("avx2"))) inline void wide_add_part(float* out, __m256 v, __m256 gains_a, __m256 gains_b,
-                                                          int32_t n, bool room) {
+QUILLON_AVX2 inline void wide_add_part(float* out, __m256 v, __m256 gains_a, __m256 gains_b, int32_t n, bool room) {
     const __m256i lane = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     const __m256i mask_a = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lane);
     const __m256i mask_b = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - 4), lane);
@@ -189,93 +181,56 @@ __attribute__((target("avx2"))) inline void wide_add_part(float* out, __m256 v, 
 
 // Adds frames 0..3 of v times the gains (left, right, left, right...) into
 // out[0..7] and frames 4..7 times the next gains into out[8..15].
-__attribute__((target("avx2"))) inline void wide_add(float* out, __m256 v, __m256 gains_a, __m256 gains_b) {
+QUILLON_AVX2 inline void wide_add(float* out, __m256 v, __m256 gains_a, __m256 gains_b) {
     const __m256 a = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
     const __m256 b = _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
     _mm256_storeu_ps(out, _mm256_add_ps(_mm256_loadu_ps(out), _mm256_mul_ps(a, gains_a)));
     _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_loadu_ps(out + 8), _mm256_mul_ps(b, gains_b)));
 }
 
-}  // namespace
-
-__attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                    float* out, const float* out_end, int32_t n, float left,
-                                                    float right) {
-    if (n < 4) return mix_plain_scalar(s, position, delta, out, n, left, right);
-    Wide w = wide_start(run_base(position, delta), stride_of(delta), length);
-    const __m256 gains = _mm256_setr_ps(left, right, left, right, left, right, left, right);
-    for (; n >= 8; n -= 8, out += 16) wide_add(out, wide_values(s, w), gains, gains);
-    if (n > 0) {
-        wide_add_part(out, wide_values_part(s, w, n), gains, gains, n, out + 16 <= out_end);
-        w.p += int64_t(n) * w.stride;
-    }
-    position = w.p;
-    _mm256_zeroupper();
+// Gains (left, right, left, right...) for four frames.
+QUILLON_AVX2 inline __m256 wide_gains(float left, float right) {
+    return _mm256_setr_ps(left, right, left, right, left, right, left, right);
 }
 
-__attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                   float* out, const float* out_end, int32_t n, float& left,
-                                                   float& right, float left_step, float right_step) {
-    if (n < 4) return mix_ramp_scalar(s, position, delta, out, n, left, right, left_step, right_step);
-    Wide w = wide_start(run_base(position, delta), stride_of(delta), length);
-    float l = left, r = right;
-    while (n > 0) {
-        // Frames whose gains are l + j x left_by and r + j x right_by
-        // (ramp_run), made in the vector registers: whole turns, and the
-        // last part turn where the run reaches it.
-        float left_by = 0, right_by = 0;
-        const int32_t left_run = ramp_run(l, left_step, n, &left_by);
-        const int32_t right_run = left_run >= std::min(n, 8) ? ramp_run(r, right_step, n, &right_by) : 0;
-        const int32_t run = std::min(left_run, right_run);
-        const int32_t m = run == n ? n : run & ~7;
-        if (m == 0) {
-            // One turn with the additions made one by one.
-            alignas(32) float gains[16] = {};
-            const int32_t k_end = std::min(n, 8);
-            for (int32_t k = 0; k < k_end; ++k) {
-                gains[2 * k] = l;
-                gains[2 * k + 1] = r;
-                l += left_step;
-                r += right_step;
-            }
-            if (n < 8) {
-                wide_add_part(out, wide_values_part(s, w, n), _mm256_load_ps(gains), _mm256_load_ps(gains + 8), n,
-                              out + 16 <= out_end);
-                w.p += int64_t(n) * w.stride;
-                break;
-            }
-            wide_add(out, wide_values(s, w), _mm256_load_ps(gains), _mm256_load_ps(gains + 8));
-            out += 16;
-            n -= 8;
-            continue;
-        }
-        const __m256 base = _mm256_setr_ps(l, r, l, r, l, r, l, r);
-        const __m256 by = _mm256_setr_ps(left_by, right_by, left_by, right_by, left_by, right_by, left_by, right_by);
-        const __m256 eight = _mm256_set1_ps(8.0f);
-        const __m256 frames_a = _mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), frames_b = _mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7);
-        // Each gain is exact (ramp_run), so the next turn's are these plus
-        // eight amounts, exactly.
-        __m256 gains_a = _mm256_add_ps(base, _mm256_mul_ps(frames_a, by));
-        __m256 gains_b = _mm256_add_ps(base, _mm256_mul_ps(frames_b, by));
-        const __m256 turn = _mm256_mul_ps(eight, by);
-        int32_t k = 0;
-        for (; k + 8 <= m; k += 8, out += 16) {
-            wide_add(out, wide_values(s, w), gains_a, gains_b);
-            gains_a = _mm256_add_ps(gains_a, turn);
-            gains_b = _mm256_add_ps(gains_b, turn);
-        }
-        if (k < m) {  // the run's last frames, the last of all
-            wide_add_part(out, wide_values_part(s, w, m - k), gains_a, gains_b, m - k, out + 16 <= out_end);
-            w.p += int64_t(m - k) * w.stride;
-        }
-        l += float(m) * left_by;
-        r += float(m) * right_by;
-        n -= m;
-    }
-    left = l;
-    right = r;
-    position = w.p;
-    _mm256_zeroupper();
+QUILLON_AVX2 inline __m256 wide_load(const float* gains) { return _mm256_load_ps(gains); }
+
+// A ramp's gains for a turn, l + k x left_by and r + k x right_by for frames
+// k = 0..3 (a) and 4..7 (b), and the eight amounts that move them on a turn.
+struct WideRamp {
+    __m256 a, b, turn;
+};
+
+QUILLON_AVX2 inline WideRamp wide_ramp(float l, float r, float left_by, float right_by) {
+    const __m256 base = wide_gains(l, r), by = wide_gains(left_by, right_by);
+    return {_mm256_add_ps(base, _mm256_mul_ps(_mm256_setr_ps(0, 0, 1, 1, 2, 2, 3, 3), by)),
+            _mm256_add_ps(base, _mm256_mul_ps(_mm256_setr_ps(4, 4, 5, 5, 6, 6, 7, 7), by)),
+            _mm256_mul_ps(_mm256_set1_ps(8.0f), by)};
+}
+
+QUILLON_AVX2 inline void wide_ramp_next(WideRamp& g) {
+    g.a = _mm256_add_ps(g.a, g.turn);
+    g.b = _mm256_add_ps(g.b, g.turn);
+}
+
+}  // namespace
+
+}  // namespace music
+
+#define QUILLON_WIDE QUILLON_AVX2
+#include "music/mixer_wide_loops.h"
+
+namespace music {
+
+QUILLON_AVX2 void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
+                                 const float* out_end, int32_t n, float left, float right) {
+    wide_mix_plain(s, length, position, delta, out, out_end, n, left, right);
+}
+
+QUILLON_AVX2 void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
+                                const float* out_end, int32_t n, float& left, float& right, float left_step,
+                                float right_step) {
+    wide_mix_ramp(s, length, position, delta, out, out_end, n, left, right, left_step, right_step);
 }
 
 }  // namespace music

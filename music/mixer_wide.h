@@ -2,32 +2,33 @@
 // (mixer_wide512.cpp), only on x86 and only to be called where the processor
 // has AVX2, or AVX-512 F and BW. They add into out exactly
 // what mix_plain_scalar and mix_ramp_scalar (mixer_loops.h) add.
+// QUILLON_AVX2 and QUILLON_AVX512 are the two widths' targets: every
+// function of a width's code carries its own.
 #pragma once
 #include <cstdint>
 
 #include "platform/cpu.h"
 
 #ifdef QUILLON_X86
+#define QUILLON_AVX2 __attribute__((target("avx2")))
+#define QUILLON_AVX512 __attribute__((target("avx2,avx512f,avx512bw")))
+
 namespace music {
 
 // n frames at constant gains from position on, by delta a frame, into out
 // (left, right, ...); length is the sample's length in frames. The last turn
 // may add 0 to values of out up to 16 past its frames, as far as out_end.
-__attribute__((target("avx2"))) void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                    float* out, const float* out_end, int32_t n, float left,
-                                                    float right);
+QUILLON_AVX2 void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
+                                 const float* out_end, int32_t n, float left, float right);
 // The same with the gains moving by their steps after every frame.
-__attribute__((target("avx2"))) void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta,
-                                                   float* out, const float* out_end, int32_t n, float& left,
-                                                   float& right, float left_step, float right_step);
+QUILLON_AVX2 void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
+                                const float* out_end, int32_t n, float& left, float& right, float left_step,
+                                float right_step);
 // The same two sixteen frames a turn, only where the processor has AVX-512
 // F and BW (mixer_wide512.cpp); a part turn stores only its own frames.
-__attribute__((target("avx2,avx512f,avx512bw"))) void mix_plain_avx512(const int16_t* s, int32_t length,
-                                                                       int64_t& position, int64_t delta, float* out,
-                                                                       int32_t n, float left, float right);
-__attribute__((target("avx2,avx512f,avx512bw"))) void mix_ramp_avx512(const int16_t* s, int32_t length,
-                                                                      int64_t& position, int64_t delta, float* out,
-                                                                      int32_t n, float& left, float& right,
-                                                                      float left_step, float right_step);
+QUILLON_AVX512 void mix_plain_avx512(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
+                                     int32_t n, float left, float right);
+QUILLON_AVX512 void mix_ramp_avx512(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
+                                    int32_t n, float& left, float& right, float left_step, float right_step);
 }  // namespace music
 #endif
