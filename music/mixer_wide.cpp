@@ -222,6 +222,7 @@ QUILLON_AVX2 inline void wide_ramp_next(WideRamp& g) {
 
 namespace music {
 
+// The shared loops (mixer_wide_loops.h) at eight lanes.
 QUILLON_AVX2 void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
                                  const float* out_end, int32_t n, float left, float right) {
     wide_mix_plain(s, length, position, delta, out, out_end, n, left, right);

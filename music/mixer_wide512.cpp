@@ -200,7 +200,9 @@ QUILLON_AVX512 inline void wide_ramp_next(WideRamp& g) {
 
 namespace music {
 
-// A part turn's masked stores keep within its frames: no out_end needed.
+// The shared loops (mixer_wide_loops.h) at sixteen lanes. A part turn's
+// masked stores keep within its frames, so out needs no room past them (no
+// out_end).
 QUILLON_AVX512 void mix_plain_avx512(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
                                      int32_t n, float left, float right) {
     wide_mix_plain(s, length, position, delta, out, nullptr, n, left, right);

@@ -1,14 +1,19 @@
 // mixer_wide_loops.h: the control flow of the mixer's wide plain and ramp
 // loops, one copy for both widths. mixer_wide.cpp (AVX2, eight frames a
-// turn) and mixer_wide512.cpp (AVX-512, sixteen) each define QUILLON_WIDE as
-// their target (QUILLON_AVX2, QUILLON_AVX512, mixer_wide.h) and the lane
-// primitives below, include this file, and make their mix_plain_* and
-// mix_ramp_* of wide_mix_plain and wide_mix_ramp, which are inlined there.
-// So every instruction of a width is compiled under that width's target
-// alone: GCC inlines no target-attributed function into one without the
-// target, and the files are not compiled with -mavx2 or -mavx512f as a
-// whole (an inline function of a header compiled there could be the copy
+// turn) and mixer_wide512.cpp (AVX-512, sixteen) each define the lane
+// primitives below and QUILLON_WIDE as their target (QUILLON_AVX2,
+// QUILLON_AVX512: mixer_wide.h), include this file, and let their exported
+// mix_plain_* and mix_ramp_* jump to wide_mix_plain and wide_mix_ramp. So
+// every instruction of a width is compiled under that width's target alone,
+// with no function template (GCC inlines no target-attributed function into
+// one without that target) and no whole file compiled with -mavx2 or
+// -mavx512f (an inline function of a header compiled there could be the copy
 // the linker keeps for baseline code). Include it nowhere else.
+//
+// wide_mix_plain and wide_mix_ramp are kept out of line (the exported
+// functions jump to them): GCC then optimises each once, as a function of its
+// own; inlined into the exported functions, the ramp loop comes out with more
+// spills.
 //
 // The primitives, in music's unnamed namespace, each carrying QUILLON_WIDE:
 //   wide_lanes               frames a turn
@@ -44,10 +49,9 @@ namespace music {
 
 namespace {
 
-QUILLON_WIDE __attribute__((always_inline)) inline void wide_mix_plain(const int16_t* s, int32_t length,
-                                                                       int64_t& position, int64_t delta, float* out,
-                                                                       const float* out_end, int32_t n, float left,
-                                                                       float right) {
+QUILLON_WIDE __attribute__((noinline)) void wide_mix_plain(const int16_t* s, int32_t length, int64_t& position,
+                                                           int64_t delta, float* out, const float* out_end, int32_t n,
+                                                           float left, float right) {
     if (n < 4) return mix_plain_scalar(s, position, delta, out, n, left, right);
     Wide w = wide_start(run_base(position, delta), stride_of(delta), length);
     const WideFloats gains = wide_gains(left, right);
@@ -57,6 +61,10 @@ QUILLON_WIDE __attribute__((always_inline)) inline void wide_mix_plain(const int
         w.p += int64_t(n) * w.stride;
     }
     position = w.p;
+    // The upper halves of the vector registers are cleared before the scalar
+    // code runs on: the compiler does so on return but not before a tail
+    // call, and SSE code that starts with them dirty runs several times
+    // slower on many Intel processors (the whole render went at half speed).
     _mm256_zeroupper();
 }
 
@@ -66,11 +74,10 @@ QUILLON_WIDE __attribute__((always_inline)) inline void wide_mix_plain(const int
 // turn's by products, each next one's by adding a turn's amounts, also
 // exact); elsewhere (a binade's edge, a tie) a turn makes its additions one
 // by one. The last frames, fewer than a turn, make one part turn.
-QUILLON_WIDE __attribute__((always_inline)) inline void wide_mix_ramp(const int16_t* s, int32_t length,
-                                                                      int64_t& position, int64_t delta, float* out,
-                                                                      const float* out_end, int32_t n, float& left,
-                                                                      float& right, float left_step,
-                                                                      float right_step) {
+QUILLON_WIDE __attribute__((noinline)) void wide_mix_ramp(const int16_t* s, int32_t length, int64_t& position,
+                                                          int64_t delta, float* out, const float* out_end, int32_t n,
+                                                          float& left, float& right, float left_step,
+                                                          float right_step) {
     if (n < 4) return mix_ramp_scalar(s, position, delta, out, n, left, right, left_step, right_step);
     Wide w = wide_start(run_base(position, delta), stride_of(delta), length);
     float l = left, r = right;
