@@ -1,7 +1,7 @@
 // mixer_loops.h: the mixer's scalar loops and position steps, shared by the
-// mixer (mixer.cpp) and its wide loops (mixer_wide.cpp), which start on
-// them. Positions are 32.32 fixed-point frames; see mixer.cpp for how they
-// move.
+// mixer (mixer.cpp) and its wide loops (mixer_wide_loops.h and the lane
+// primitives of mixer_wide.cpp and mixer_wide512.cpp), which start on them.
+// Positions are 32.32 fixed-point frames; see mixer.cpp for how they move.
 #pragma once
 #include <algorithm>
 #include <cstdint>

@@ -20,10 +20,11 @@ namespace {
 // Eight frames a turn with AVX2, bit for bit as the scalar loops. A run's
 // values are those at base + k x stride for frames k = 0, 1, ... (see
 // run_base, mixer_loops.h), so the whole run, its first frame too, goes
-// through the same turns. The eight positions of a turn are kept as two vectors of 32-bit lanes, the indexes
-// and the fractions, and move on by 8 x stride as a 64-bit addition split in
-// two (the carry out of the fractions goes into the indexes). No FMA: every
-// product and sum is rounded on its own, in the scalar loops' order.
+// through the same turns. The eight positions of a turn are kept as two
+// vectors of 32-bit lanes, the indexes and the fractions, and move on by 8 x
+// stride as a 64-bit addition split in two (the carry out of the fractions
+// goes into the indexes). No FMA: every product and sum is rounded on its
+// own, in the scalar loops' order.
 //
 // Where the eight frames read within seventeen neighbouring values (steps up
 // to two frames, either direction) and those values lie within the sample's
@@ -108,8 +109,7 @@ QUILLON_AVX2 inline __m256i wide_pairs_near(const int16_t* s, __m256i index, int
 
 // The pairs s[i], s[i + 1] of the lanes' indexes, which lie within lo ..
 // lo + span.
-QUILLON_AVX2 inline __m256i wide_pairs(const int16_t* s, __m256i index, int64_t lo, int64_t span,
-                                                          int64_t last) {
+QUILLON_AVX2 inline __m256i wide_pairs(const int16_t* s, __m256i index, int64_t lo, int64_t span, int64_t last) {
     if (span <= 15 && lo + 16 <= last) return wide_pairs_near(s, index, lo);
     if (span <= 7 && lo + 8 <= last) {
         const __m256i at = _mm256_sub_epi32(index, _mm256_set1_epi32(int32_t(lo)));
@@ -193,6 +193,7 @@ QUILLON_AVX2 inline __m256 wide_gains(float left, float right) {
     return _mm256_setr_ps(left, right, left, right, left, right, left, right);
 }
 
+// Gains for four frames from memory aligned to 32 bytes.
 QUILLON_AVX2 inline __m256 wide_load(const float* gains) { return _mm256_load_ps(gains); }
 
 // A ramp's gains for a turn, l + k x left_by and r + k x right_by for frames

@@ -1,9 +1,10 @@
 // mixer_wide.h: the mixer's AVX2 loops (mixer_wide.cpp) and AVX-512 loops
 // (mixer_wide512.cpp), only on x86 and only to be called where the processor
-// has AVX2, or AVX-512 F and BW. They add into out exactly
-// what mix_plain_scalar and mix_ramp_scalar (mixer_loops.h) add.
-// QUILLON_AVX2 and QUILLON_AVX512 are the two widths' targets: every
-// function of a width's code carries its own.
+// has AVX2, or AVX-512 F and BW. They add into out exactly what
+// mix_plain_scalar and mix_ramp_scalar (mixer_loops.h) add. Both widths run
+// one control flow (mixer_wide_loops.h) over their own lane primitives;
+// QUILLON_AVX2 and QUILLON_AVX512 are their targets, which every function of
+// a width's code carries.
 #pragma once
 #include <cstdint>
 

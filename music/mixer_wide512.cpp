@@ -169,6 +169,7 @@ QUILLON_AVX512 inline __m512 wide_gains(float left, float right) {
                           left, right);
 }
 
+// Gains for eight frames from memory.
 QUILLON_AVX512 inline __m512 wide_load(const float* gains) { return _mm512_loadu_ps(gains); }
 
 // A ramp's gains for a turn, l + k x left_by and r + k x right_by for frames
