@@ -124,7 +124,7 @@ void wav_write(WavFile* w, const void* bytes, size_t count) {
         b += now;
         count -= now;
     }
-    std::memcpy(w->front + w->held, b, count);
+    if (count > 0) std::memcpy(w->front + w->held, b, count);
     w->held += count;
 }
 

@@ -61,6 +61,7 @@ int files_write_pair(std::FILE* file, const void* a, size_t na, const void* b, s
             if (errno == EINTR) continue;
             return errno;
         }
+        if (done == 0) return EIO;  // nothing taken: it would never end
         // A short write (a pipe, a signal): go on from where it stopped.
         for (size_t left = size_t(done); left > 0;) {
             const size_t take = std::min(left, part->iov_len);
