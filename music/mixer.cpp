@@ -17,14 +17,19 @@
 // lengths, a ping-pong loop mirrors at its ends (any number of times), any
 // other sample falls silent.
 //
-// A voice whose gains are both 0 (and no ramp runs) adds nothing: only its
-// position moves, in closed form. The plain and ramp loops run sixteen frames
-// a turn with AVX-512 where the processor has it (mixer_wide512.cpp), else
-// eight with AVX2 (mixer_wide.cpp), bit for bit as the scalar ones
-// (mixer_loops.h); the scalar loops are the portable path, the only one on
-// other processors. When the song asks for the cubic or the sinc
-// interpolation, mix_plain and mix_ramp hand the segment to mix_taps
-// (interpolation.h) instead; segments and ends are the same.
+// Within a call the voice's gains do not move, so once no ramp runs (and
+// none is to start) every pass left is a plain one, at gains taken once
+// (mix_steady); the laps of a forward loop then go to the wide loops whole
+// (mix_laps_*, which count and wrap each pass just so), sparing a short lap
+// the calls and set-up of a pass of its own. A voice whose gains are both 0
+// (and no ramp runs) adds nothing: only its position moves, in closed form.
+// The plain and ramp loops run sixteen frames a turn with AVX-512 where the
+// processor has it (mixer_wide512.cpp), else eight with AVX2
+// (mixer_wide.cpp), bit for bit as the scalar ones (mixer_loops.h); the
+// scalar loops are the portable path, the only one on other processors. The
+// counts of a pass are in mixer_cut.h. When the song asks for the cubic or
+// the sinc interpolation, mix_plain and mix_ramp hand the segment to
+// mix_taps (interpolation.h) instead; segments and ends are the same.
 //
 // Positions advance by clearing the fraction's lowest bit and then adding the
 // step (subtracting it backwards). After the first frame the positions thus
@@ -54,6 +59,7 @@
 
 #include "music/interpolation.h"
 #include "music/mixer.h"
+#include "music/mixer_cut.h"
 #include "music/mixer_loops.h"
 #include "music/mixer_wide.h"
 #include "platform/cpu.h"
@@ -66,8 +72,6 @@ constexpr int32_t ramp_frames = 128;
 constexpr float ramp_divisor = 32640.0f;  // 255 x 128
 // FastTracker 2's rules ramp short, and longer when the voice gets quieter.
 constexpr int32_t ft2_ramp_up_frames = 16, ft2_ramp_down_frames = 42;
-constexpr uint32_t fallback_step24 = 97391;
-constexpr int64_t far_frames = int64_t(1) << 24;
 constexpr int64_t max_step = int64_t(1) << 56;  // 2^24 frames in 32.32
 constexpr float gain_scale = 255.0f;
 
@@ -122,98 +126,6 @@ int64_t frames_above(int64_t p, int64_t step, int64_t limit, int64_t cap) {
     const int64_t stride = (step + 1) & ~int64_t(1);
     if (stride == 0) return cap;
     return std::min(cap, 2 + (second - limit - 1) / stride);
-}
-
-// ceiling(d / s) for 0 <= d <= s x 1,024 (so the result is at most 1,024):
-// the quotient of two doubles, which is within a hair of the true one, put
-// right by one product each way; an integer division costs several times
-// as much.
-int32_t frames_to_end(uint64_t d, uint32_t s) {
-    int64_t q = int64_t(double(d) / double(s));
-    if (uint64_t(q) * s < d) ++q;
-    if (q > 0 && uint64_t(q - 1) * s >= d) --q;
-    return int32_t(q);
-}
-
-// A voice's step as the counts of one call use it. Going either way the
-// frames of a pass lie at base + k x stride (run_base, mixer_loops.h); the
-// stride's magnitude forwards and backwards, each with what the counts need
-// of it: its reciprocal (taken when first needed) and the count of the last
-// pass that ended inside the call with the bounds it holds between; the
-// passes between two loop ends mostly come to the same count.
-struct Stride {
-    int64_t stride;
-    double inverse = 0.0;  // 1 / stride, once taken
-    int64_t frames = 0;    // the last count, 0 for none
-    int64_t low = 0, high = 0;  // it holds for a room above low and up to high
-    uint64_t low24 = 0;    // (frames - 1) x step24
-};
-
-struct Pace {
-    int64_t step;
-    uint32_t step24;  // the step in 2^-24 frames (the fallback when 0)
-    bool products;    // strides below 2^52: a count's products (up to 1,024 strides) fit in 63 bits
-    Stride ahead, back;
-};
-
-constexpr int64_t product_stride = int64_t(1) << 52;
-
-Pace pace_of(int64_t step) {
-    Pace m;
-    m.step = step;
-    m.step24 = uint32_t(uint64_t(step) >> 8);
-    if (m.step24 == 0) m.step24 = fallback_step24;
-    m.ahead.stride = step & ~int64_t(1);
-    m.back.stride = (step + 1) & ~int64_t(1);
-    m.products = m.back.stride < product_stride;
-    return m;
-}
-
-// The frames of one pass and whether it reaches the end of the range.
-struct Pass {
-    int32_t frames;
-    bool end;
-};
-
-// The pass from a position `distance` (> 0) before the end of the range, at
-// most rest frames; base is run_base of the position and room the distance
-// from base to the end (base differs from the position at most in the
-// lowest bit). Its frames are the fewest of: those that lie inside the range
-// (frame 0, and frame k while k x stride < room), those the count at 2^-24
-// precision gives, and rest; the end is reached unless rest is the fewest.
-// Mostly comparisons and products alone tell which; a quotient is taken only
-// where the end falls inside the call and the last count does not hold.
-Pass cut_pass(const Pace& m, Stride& st, int64_t distance, int64_t room, int32_t rest) {
-    const bool far = (distance >> 32) >= far_frames;
-    const uint64_t d24 = uint64_t(distance) >> 8;
-    if (rest == 1 || room > int64_t(rest - 1) * st.stride) {  // all rest frames lie inside
-        if (far || d24 > uint64_t(m.step24) * uint64_t(rest)) return {rest, false};
-        return {frames_to_end(d24, m.step24), true};
-    }
-    // Fewer than rest frames lie inside; a room above 0 here means a stride above 0.
-    if (room <= 0) {
-        if (far || d24 > 0) return {1, true};
-    } else if (room > st.low && room <= st.high) {
-        if (far || st.low24 < d24) return {int32_t(st.frames), true};
-    } else if (st.frames > 0 && room > st.high && room - st.high <= st.stride) {
-        // One frame more than the last count (passes round a loop mostly
-        // alternate between two counts); the last count is kept.
-        if (far || st.low24 + m.step24 < d24) return {int32_t(st.frames + 1), true};
-    } else if (st.frames > 1 && room <= st.low && st.low - room < st.stride) {
-        // One frame fewer.
-        if (far || st.low24 - m.step24 < d24) return {int32_t(st.frames - 1), true};
-    } else {
-        if (st.inverse == 0.0) st.inverse = 1.0 / double(st.stride);
-        int64_t inside = int64_t(double(room) * st.inverse);
-        if (inside * st.stride < room) ++inside;
-        if (inside > 1 && (inside - 1) * st.stride >= room) --inside;
-        st.frames = inside;
-        st.low = (inside - 1) * st.stride;
-        st.high = inside * st.stride;
-        st.low24 = uint64_t(inside - 1) * m.step24;
-        if (far || st.low24 < d24) return {int32_t(inside), true};
-    }
-    return {frames_to_end(d24, m.step24), true};  // the coarse count ends a hair sooner
 }
 
 // The same for any step, the plain way (strides of 2^52 and more).
@@ -299,10 +211,7 @@ void mirror_at_start(const Range& r, int64_t& p, int32_t& direction) {
 // voice fell silent.
 bool handle_end(Voice& v, const Range& r, int64_t& p, int32_t& direction) {
     if (r.type == 1) {
-        const int64_t loop = r.end - r.start;
-        p -= loop;
-        if (p >= r.end) p -= loop * ((p - r.end) / loop + 1);
-        if (p < r.start) p = r.start;  // the pass stopped a hair short of the loop end
+        wrap_forward(r.start, r.end, p);
         return true;
     }
     if (r.type == 2) {
@@ -330,6 +239,63 @@ bool handle_end(Voice& v, const Range& r, int64_t& p, int32_t& direction) {
     return false;
 }
 
+// The pass from p on, at most rest frames (see cut_pass); base is
+// run_base(p, delta).
+Pass next_pass(const Range& r, Pace& pace, int64_t p, int32_t direction, int64_t base, int32_t rest) {
+    if (direction == 0) {
+        const int64_t limit = (p >> 32) > (r.end >> 32) ? r.length : r.end;
+        const int64_t distance = limit - p;
+        if (distance <= 0) return {0, true};
+        return pace.products ? cut_pass(pace, pace.ahead, distance, limit - base, rest)
+                             : cut_pass_plainly(pace, p, direction, limit, distance, rest);
+    }
+    const int64_t distance = p - r.start;
+    if (distance <= 0) return {0, true};
+    return pace.products ? cut_pass(pace, pace.back, distance, base - r.start, rest)
+                         : cut_pass_plainly(pace, p, direction, r.start, distance, rest);
+}
+
+// The rest of a call once no ramp runs and none is to start: the gains stay
+// as they are, so every pass left is a plain one (or a silent one, where both
+// gains are 0), at gains taken once. False when the voice fell silent.
+bool mix_steady(Voice& v, const Range& r, Pace& pace, int64_t& p, int32_t& direction, float* out, int32_t rest) {
+    const SampleRecord* sample = v.sample;
+    const int64_t step = pace.step;
+    if (v.gain_left == 0 && v.gain_right == 0) {
+        while (rest > 0) {
+            const int64_t delta = direction == 0 ? step : -step;
+            const int64_t base = run_base(p, delta);
+            const Pass pass = next_pass(r, pace, p, direction, base, rest);
+            if (pass.frames > 0) p = base + int64_t(pass.frames) * stride_of(delta);
+            rest -= pass.frames;
+            if (pass.end && !handle_end(v, r, p, direction)) return false;
+        }
+        return true;
+    }
+    const float left = float(v.gain_left) / gain_scale, right = float(v.gain_right) / gain_scale;
+#ifdef QUILLON_X86
+    // Laps of a forward loop (from below its end on) go to the wide loops
+    // whole.
+    if (r.type == 1 && direction == 0 && pace.products && (p >> 32) <= (r.end >> 32) && wide_steps &&
+        song.interpolation == Interpolation::linear) {
+        if (widest_steps)
+            mix_laps_avx512(sample->data, sample->length, r.start, r.end, pace, p, out, rest, left, right);
+        else
+            mix_laps_avx2(sample->data, sample->length, r.start, r.end, pace, p, out, mix_end(), rest, left, right);
+        return true;
+    }
+#endif
+    while (rest > 0) {
+        const int64_t delta = direction == 0 ? step : -step;
+        const Pass pass = next_pass(r, pace, p, direction, run_base(p, delta), rest);
+        if (pass.frames > 0) mix_plain(sample, p, delta, out, pass.frames, left, right);
+        rest -= pass.frames;
+        out += 2 * pass.frames;
+        if (pass.end && !handle_end(v, r, p, direction)) return false;
+    }
+    return true;
+}
+
 void mix_voice(Voice& v, float* out, int32_t rest) {
     const SampleRecord* sample = v.sample;
     const Range r = range_of(sample);
@@ -341,34 +307,26 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
     Pace pace = pace_of(step);
 
     while (rest > 0) {
-        // 1. Frames to the end.
-        const int64_t delta = direction == 0 ? step : -step;
-        const int64_t base = run_base(p, delta);
-        Pass pass{0, true};
-        if (direction == 0) {
-            const int64_t limit = (p >> 32) > (r.end >> 32) ? r.length : r.end;
-            const int64_t distance = limit - p;
-            if (distance > 0)
-                pass = pace.products ? cut_pass(pace, pace.ahead, distance, limit - base, rest)
-                                     : cut_pass_plainly(pace, p, direction, limit, distance, rest);
-        } else {
-            const int64_t distance = p - r.start;
-            if (distance > 0)
-                pass = pace.products ? cut_pass(pace, pace.back, distance, base - r.start, rest)
-                                     : cut_pass_plainly(pace, p, direction, r.start, distance, rest);
-        }
-        int32_t seg = pass.frames;
-        bool at_end = pass.end;
-
-        // 2. Gain ramp.
         if (v.ramp_left == 0 && v.gain_left == v.ramp_gain_left && v.gain_right == v.ramp_gain_right) {
-            // No ramp, and none to start: what starting one would leave.
+            // No ramp, and none to start: what starting one would leave; the
+            // gains hold for the rest of the call.
             v.mix_target_right = v.gain_right;
             v.mix_target_left = v.gain_left;
             v.ramp_volume = v.volume;
             v.ramp_step_left = 0.0f;
             v.ramp_step_right = 0.0f;
-        } else if (v.ramp_left == 0 || v.gain_right != v.mix_target_right || v.gain_left != v.mix_target_left) {
+            if (!mix_steady(v, r, pace, p, direction, out, rest)) return;
+            break;
+        }
+
+        // 1. Frames to the end.
+        const int64_t delta = direction == 0 ? step : -step;
+        const Pass pass = next_pass(r, pace, p, direction, run_base(p, delta), rest);
+        int32_t seg = pass.frames;
+        bool at_end = pass.end;
+
+        // 2. Gain ramp: one runs, or is to start.
+        if (v.ramp_left == 0 || v.gain_right != v.mix_target_right || v.gain_left != v.mix_target_left) {
             v.mix_target_right = v.gain_right;
             v.mix_target_left = v.gain_left;
             const bool left_moves = v.gain_left != v.ramp_gain_left;
@@ -393,32 +351,26 @@ void mix_voice(Voice& v, float* out, int32_t rest) {
             v.ramp_step_right = right_moves ? float(v.gain_right - v.ramp_gain_right) / divisor : 0.0f;
             if (left_moves || right_moves) v.ramp_left = frames;
         }
-        const bool ramping = v.ramp_left > 0;
-        if (ramping && seg > v.ramp_left) {  // the ramp ends first; the end is counted again after it
+        // A ramp runs now (its frames are at least 1).
+        if (seg > v.ramp_left) {  // the ramp ends first; the end is counted again after it
             seg = v.ramp_left;
             at_end = false;
         }
 
         // 3. Mix.
-        if (ramping) {
-            float left = float(v.ramp_gain_left) / gain_scale;
-            float right = float(v.ramp_gain_right) / gain_scale;
-            if (seg > 0) mix_ramp(sample, p, delta, out, seg, left, right, v.ramp_step_left, v.ramp_step_right);
-            // 4. After the pass.
-            v.ramp_gain_left = round_gain(left * gain_scale);
-            v.ramp_gain_right = round_gain(right * gain_scale);
-            v.ramp_left -= seg;
-            if (v.ramp_left <= 0) {
-                v.ramp_left = 0;
-                v.ramp_step_left = 0.0f;
-                v.ramp_step_right = 0.0f;
-                v.ramp_gain_right = v.gain_right;
-                v.ramp_gain_left = v.gain_left;
-            }
-        } else if (seg > 0 && v.gain_left == 0 && v.gain_right == 0) {
-            p = base + int64_t(seg) * stride_of(delta);  // silent: only the position moves
-        } else if (seg > 0) {
-            mix_plain(sample, p, delta, out, seg, float(v.gain_left) / gain_scale, float(v.gain_right) / gain_scale);
+        float left = float(v.ramp_gain_left) / gain_scale;
+        float right = float(v.ramp_gain_right) / gain_scale;
+        if (seg > 0) mix_ramp(sample, p, delta, out, seg, left, right, v.ramp_step_left, v.ramp_step_right);
+        // 4. After the pass.
+        v.ramp_gain_left = round_gain(left * gain_scale);
+        v.ramp_gain_right = round_gain(right * gain_scale);
+        v.ramp_left -= seg;
+        if (v.ramp_left <= 0) {
+            v.ramp_left = 0;
+            v.ramp_step_left = 0.0f;
+            v.ramp_step_right = 0.0f;
+            v.ramp_gain_right = v.gain_right;
+            v.ramp_gain_left = v.gain_left;
         }
         rest -= seg;
         out += 2 * seg;

@@ -229,6 +229,12 @@ QUILLON_AVX2 void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& posi
     wide_mix_plain(s, length, position, delta, out, out_end, n, left, right);
 }
 
+QUILLON_AVX2 void mix_laps_avx2(const int16_t* s, int32_t length, int64_t start, int64_t end, Pace& pace,
+                                int64_t& position, float* out, const float* out_end, int32_t n, float left,
+                                float right) {
+    wide_mix_laps(s, length, start, end, pace, position, out, out_end, n, left, right);
+}
+
 QUILLON_AVX2 void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
                                 const float* out_end, int32_t n, float& left, float& right, float left_step,
                                 float right_step) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "music/mixer_cut.h"
 #include "platform/cpu.h"
 
 #ifdef QUILLON_X86
@@ -25,10 +26,19 @@ QUILLON_AVX2 void mix_plain_avx2(const int16_t* s, int32_t length, int64_t& posi
 QUILLON_AVX2 void mix_ramp_avx2(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
                                 const float* out_end, int32_t n, float& left, float& right, float left_step,
                                 float right_step);
-// The same two sixteen frames a turn, only where the processor has AVX-512
+// n frames at constant gains round a forward loop from start to end (32.32
+// frames) from position on (whose frame is at most end's), pass by pass as
+// the mixer makes them, each lap as mix_plain_avx2 mixes it (cut_pass and
+// wrap_forward, mixer_cut.h; pace is the voice's, with products).
+QUILLON_AVX2 void mix_laps_avx2(const int16_t* s, int32_t length, int64_t start, int64_t end, Pace& pace,
+                                int64_t& position, float* out, const float* out_end, int32_t n, float left,
+                                float right);
+// The same three sixteen frames a turn, only where the processor has AVX-512
 // F and BW (mixer_wide512.cpp); a part turn stores only its own frames.
 QUILLON_AVX512 void mix_plain_avx512(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
                                      int32_t n, float left, float right);
+QUILLON_AVX512 void mix_laps_avx512(const int16_t* s, int32_t length, int64_t start, int64_t end, Pace& pace,
+                                    int64_t& position, float* out, int32_t n, float left, float right);
 QUILLON_AVX512 void mix_ramp_avx512(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
                                     int32_t n, float& left, float& right, float left_step, float right_step);
 }  // namespace music

@@ -209,6 +209,11 @@ QUILLON_AVX512 void mix_plain_avx512(const int16_t* s, int32_t length, int64_t& 
     wide_mix_plain(s, length, position, delta, out, nullptr, n, left, right);
 }
 
+QUILLON_AVX512 void mix_laps_avx512(const int16_t* s, int32_t length, int64_t start, int64_t end, Pace& pace,
+                                    int64_t& position, float* out, int32_t n, float left, float right) {
+    wide_mix_laps(s, length, start, end, pace, position, out, nullptr, n, left, right);
+}
+
 QUILLON_AVX512 void mix_ramp_avx512(const int16_t* s, int32_t length, int64_t& position, int64_t delta, float* out,
                                     int32_t n, float& left, float& right, float left_step, float right_step) {
     wide_mix_ramp(s, length, position, delta, out, nullptr, n, left, right, left_step, right_step);

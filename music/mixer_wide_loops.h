@@ -3,17 +3,18 @@
 // turn) and mixer_wide512.cpp (AVX-512, sixteen) each define the lane
 // primitives below and QUILLON_WIDE as their target (QUILLON_AVX2,
 // QUILLON_AVX512: mixer_wide.h), include this file, and let their exported
-// mix_plain_* and mix_ramp_* jump to wide_mix_plain and wide_mix_ramp. So
+// mix_plain_*, mix_laps_* and mix_ramp_* jump to wide_mix_plain,
+// wide_mix_laps and wide_mix_ramp. So
 // every instruction of a width is compiled under that width's target alone,
 // with no function template (GCC inlines no target-attributed function into
 // one without that target) and no whole file compiled with -mavx2 or
 // -mavx512f (an inline function of a header compiled there could be the copy
 // the linker keeps for baseline code). Include it nowhere else.
 //
-// wide_mix_plain and wide_mix_ramp are kept out of line (the exported
-// functions jump to them): GCC then optimises each once, as a function of its
-// own; inlined into the exported functions, the ramp loop comes out with more
-// spills.
+// wide_mix_plain, wide_mix_laps and wide_mix_ramp are kept out of line (the
+// exported functions jump to them): GCC then optimises each once, as a
+// function of its own; inlined into the exported functions, the ramp loop
+// comes out with more spills.
 //
 // The primitives, in music's unnamed namespace, each carrying QUILLON_WIDE:
 //   wide_lanes               frames a turn
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "music/mixer_cut.h"
 #include "music/mixer_loops.h"
 
 #ifdef QUILLON_X86
@@ -49,22 +51,57 @@ namespace music {
 
 namespace {
 
-QUILLON_WIDE __attribute__((noinline)) void wide_mix_plain(const int16_t* s, int32_t length, int64_t& position,
-                                                           int64_t delta, float* out, const float* out_end, int32_t n,
-                                                           float left, float right) {
-    if (n < 4) return mix_plain_scalar(s, position, delta, out, n, left, right);
+// n (4 or more) frames at constant gains (gains: wide_gains of them).
+QUILLON_WIDE __attribute__((always_inline)) inline void wide_plain_run(const int16_t* s, int32_t length,
+                                                                       int64_t& position, int64_t delta, float* out,
+                                                                       const float* out_end, int32_t n,
+                                                                       WideFloats gains) {
     Wide w = wide_start(run_base(position, delta), stride_of(delta), length);
-    const WideFloats gains = wide_gains(left, right);
     for (; n >= wide_lanes; n -= wide_lanes, out += 2 * wide_lanes) wide_add(out, wide_values(s, w), gains, gains);
     if (n > 0) {
         wide_add_part(out, wide_values_part(s, w, n), gains, gains, n, out + 2 * wide_lanes <= out_end);
         w.p += int64_t(n) * w.stride;
     }
     position = w.p;
+}
+
+QUILLON_WIDE __attribute__((noinline)) void wide_mix_plain(const int16_t* s, int32_t length, int64_t& position,
+                                                           int64_t delta, float* out, const float* out_end, int32_t n,
+                                                           float left, float right) {
+    if (n < 4) return mix_plain_scalar(s, position, delta, out, n, left, right);
+    wide_plain_run(s, length, position, delta, out, out_end, n, wide_gains(left, right));
     // The upper halves of the vector registers are cleared before the scalar
     // code runs on: the compiler does so on return but not before a tail
     // call, and SSE code that starts with them dirty runs several times
     // slower on many Intel processors (the whole render went at half speed).
+    _mm256_zeroupper();
+}
+
+// n frames at constant gains round a forward loop from start to end, from a
+// position below the end on: each lap's pass counted (cut_pass, mixer_cut.h)
+// and mixed as wide_mix_plain mixes it, then wrapped (wrap_forward), just as
+// mixer.cpp makes such passes one by one; held here, with the counts
+// inlined (flatten), so that a short lap costs no call and no set-up of the
+// loop's constants.
+QUILLON_WIDE __attribute__((noinline, flatten)) void wide_mix_laps(const int16_t* s, int32_t length, int64_t start,
+                                                          int64_t end, Pace& pace, int64_t& position, float* out,
+                                                          const float* out_end, int32_t n, float left, float right) {
+    const WideFloats gains = wide_gains(left, right);
+    const int64_t delta = pace.step;
+    int64_t p = position;
+    while (n > 0) {
+        Pass pass{0, true};
+        const int64_t distance = end - p;
+        if (distance > 0) pass = cut_pass(pace, pace.ahead, distance, end - run_base(p, delta), n);
+        if (pass.frames >= 4)
+            wide_plain_run(s, length, p, delta, out, out_end, pass.frames, gains);
+        else if (pass.frames > 0)
+            mix_plain_scalar(s, p, delta, out, pass.frames, left, right);
+        n -= pass.frames;
+        out += 2 * pass.frames;
+        if (pass.end) wrap_forward(start, end, p);
+    }
+    position = p;
     _mm256_zeroupper();
 }
 
