@@ -4,12 +4,12 @@
 // primitives below and QUILLON_WIDE as their target (QUILLON_AVX2,
 // QUILLON_AVX512: mixer_wide.h), include this file, and let their exported
 // mix_plain_*, mix_laps_* and mix_ramp_* jump to wide_mix_plain,
-// wide_mix_laps and wide_mix_ramp. So
-// every instruction of a width is compiled under that width's target alone,
-// with no function template (GCC inlines no target-attributed function into
-// one without that target) and no whole file compiled with -mavx2 or
-// -mavx512f (an inline function of a header compiled there could be the copy
-// the linker keeps for baseline code). Include it nowhere else.
+// wide_mix_laps and wide_mix_ramp. So every instruction of a width is
+// compiled under that width's target alone, with no function template (GCC
+// inlines no target-attributed function into one without that target) and
+// no whole file compiled with -mavx2 or -mavx512f (an inline function of a
+// header compiled there could be the copy the linker keeps for baseline
+// code). Include it nowhere else.
 //
 // wide_mix_plain, wide_mix_laps and wide_mix_ramp are kept out of line (the
 // exported functions jump to them): GCC then optimises each once, as a
@@ -78,14 +78,17 @@ QUILLON_WIDE __attribute__((noinline)) void wide_mix_plain(const int16_t* s, int
 }
 
 // n frames at constant gains round a forward loop from start to end, from a
-// position below the end on: each lap's pass counted (cut_pass, mixer_cut.h)
+// position whose frame is at most the end's on (so every pass ends at the
+// loop end, not the sample's): each lap's pass counted (cut_pass, mixer_cut.h)
 // and mixed as wide_mix_plain mixes it, then wrapped (wrap_forward), just as
 // mixer.cpp makes such passes one by one; held here, with the counts
 // inlined (flatten), so that a short lap costs no call and no set-up of the
 // loop's constants.
-QUILLON_WIDE __attribute__((noinline, flatten)) void wide_mix_laps(const int16_t* s, int32_t length, int64_t start,
-                                                          int64_t end, Pace& pace, int64_t& position, float* out,
-                                                          const float* out_end, int32_t n, float left, float right) {
+QUILLON_WIDE __attribute__((noinline, flatten)) void wide_mix_laps(const int16_t* s, int32_t length,
+                                                                    int64_t start, int64_t end, Pace& pace,
+                                                                    int64_t& position, float* out,
+                                                                    const float* out_end, int32_t n, float left,
+                                                                    float right) {
     const WideFloats gains = wide_gains(left, right);
     const int64_t delta = pace.step;
     int64_t p = position;
