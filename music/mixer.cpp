@@ -257,26 +257,17 @@ Pass next_pass(const Range& r, Pace& pace, int64_t p, int32_t direction, int64_t
 
 // The rest of a call once no ramp runs and none is to start: the gains stay
 // as they are, so every pass left is a plain one (or a silent one, where both
-// gains are 0), at gains taken once. False when the voice fell silent.
+// gains are 0: only the position moves), at gains taken once. False when the
+// voice fell silent.
 bool mix_steady(Voice& v, const Range& r, Pace& pace, int64_t& p, int32_t& direction, float* out, int32_t rest) {
     const SampleRecord* sample = v.sample;
     const int64_t step = pace.step;
-    if (v.gain_left == 0 && v.gain_right == 0) {
-        while (rest > 0) {
-            const int64_t delta = direction == 0 ? step : -step;
-            const int64_t base = run_base(p, delta);
-            const Pass pass = next_pass(r, pace, p, direction, base, rest);
-            if (pass.frames > 0) p = base + int64_t(pass.frames) * stride_of(delta);
-            rest -= pass.frames;
-            if (pass.end && !handle_end(v, r, p, direction)) return false;
-        }
-        return true;
-    }
+    const bool silent = v.gain_left == 0 && v.gain_right == 0;
     const float left = float(v.gain_left) / gain_scale, right = float(v.gain_right) / gain_scale;
 #ifdef QUILLON_X86
     // Laps of a forward loop (from below its end on) go to the wide loops
     // whole.
-    if (r.type == 1 && direction == 0 && pace.products && (p >> 32) <= (r.end >> 32) && wide_steps &&
+    if (!silent && r.type == 1 && direction == 0 && pace.products && (p >> 32) <= (r.end >> 32) && wide_steps &&
         song.interpolation == Interpolation::linear) {
         if (widest_steps)
             mix_laps_avx512(sample->data, sample->length, r.start, r.end, pace, p, out, rest, left, right);
@@ -287,8 +278,14 @@ bool mix_steady(Voice& v, const Range& r, Pace& pace, int64_t& p, int32_t& direc
 #endif
     while (rest > 0) {
         const int64_t delta = direction == 0 ? step : -step;
-        const Pass pass = next_pass(r, pace, p, direction, run_base(p, delta), rest);
-        if (pass.frames > 0) mix_plain(sample, p, delta, out, pass.frames, left, right);
+        const int64_t base = run_base(p, delta);
+        const Pass pass = next_pass(r, pace, p, direction, base, rest);
+        if (pass.frames > 0) {
+            if (silent)
+                p = base + int64_t(pass.frames) * stride_of(delta);
+            else
+                mix_plain(sample, p, delta, out, pass.frames, left, right);
+        }
         rest -= pass.frames;
         out += 2 * pass.frames;
         if (pass.end && !handle_end(v, r, p, direction)) return false;
